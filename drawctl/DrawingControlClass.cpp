@@ -218,7 +218,7 @@ void AddOfKind(DrawingControlClass& wrapper, std::int16_t kind, std::int32_t x1,
 
 } // namespace
 
-void DrawingControlClass::Connect(container::ContainerWindow* window, std::int16_t controlNumber) {
+void DrawingControlClass::Connect(container::WindowReference window, std::int16_t controlNumber) {
   ole::CoInitialize(nullptr);
   W = window;
   COLE = controlNumber;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawctl/RecordQueue.h"
-#include "platform/container/ContainerWindow.h"
+#include "platform/container/WindowReference.h"
 #include "platform/ole/HResult.h"
 
 #include <array>
@@ -69,8 +69,9 @@ public:
   // the container's failure reports on and measures the screen's twips
   // per pixel. When the control cannot be created, shows "MetaDraw control
   // not found! Check your MetaDraw installation" and measures nothing. The
-  // window is not owned and must outlive every later operation.
-  virtual void Connect(container::ContainerWindow* window, std::int16_t controlNumber);
+  // window is not owned: once it has gone, the operations that address it
+  // do nothing and reads give what a missing control gives.
+  virtual void Connect(container::WindowReference window, std::int16_t controlNumber);
   // Gives back the object runtime taken by Connect, releases the control's
   // reference and deactivates the slot.
   virtual void Disconnect();
@@ -216,7 +217,7 @@ public:
   virtual ole::HRESULT InvokeByDispId(std::int32_t dispId, double value);
 
   // The slot that holds the control.
-  container::ContainerWindow* W = nullptr;
+  container::WindowReference W;
   std::int16_t COLE = 0;
   // An outside command queue for LinkStyle; nothing in the program sets it.
   DrawCommandQueue* MDBCOMMAND = nullptr;

@@ -11,9 +11,10 @@ namespace container {
 
 namespace {
 
-// The windows that exist, and which thread activated which of them, in the
-// order of activation. A window reference is checked here before use, so
-// that a window that has gone is never touched.
+// The windows that exist, each under an identifier that no later window
+// takes, and which thread activated which of them, in the order of
+// activation. A window reference is looked up here before use, so that a
+// window that has gone is never touched.
 class WindowRegistry {
 public:
   static WindowRegistry& Instance() {
@@ -21,15 +22,17 @@ public:
     return registry;
   }
 
-  void Add(ContainerWindow* window) {
+  std::uint64_t Add(ContainerWindow* window) {
     std::lock_guard lock(mutex_);
-    live_.push_back(window);
+    const std::uint64_t identifier = ++lastIdentifier_;
+    live_.push_back({identifier, window});
+    return identifier;
   }
 
   void Remove(ContainerWindow* window) {
     std::lock_guard lock(mutex_);
     removals_.fetch_add(1, std::memory_order_release);
-    std::erase(live_, window);
+    std::erase_if(live_, [window](const LiveWindow& live) { return live.window == window; });
     std::erase_if(activations_, [window](const Activation& a) { return a.window == window; });
   }
 
@@ -45,27 +48,37 @@ public:
     return ActiveLocked();
   }
 
-  ContainerWindow* Resolve(ContainerWindow* window) {
+  // The live window with that identifier; the active window for 0.
+  ContainerWindow* Find(std::uint64_t identifier) {
     // Every access resolves its window. The thread remembers the last window
     // it found alive, which stays so until any window goes.
-    thread_local const ContainerWindow* lastFound = nullptr;
+    thread_local std::uint64_t lastIdentifier = 0;
+    thread_local ContainerWindow* lastFound = nullptr;
     thread_local std::uint64_t lastFoundAt = 0;
-    if (window != nullptr && window == lastFound && removals_.load(std::memory_order_acquire) == lastFoundAt) {
-      return window;
+    if (identifier != 0 && identifier == lastIdentifier &&
+        removals_.load(std::memory_order_acquire) == lastFoundAt) {
+      return lastFound;
     }
     std::lock_guard lock(mutex_);
-    if (window == nullptr) {
+    if (identifier == 0) {
       return ActiveLocked();
     }
-    if (std::find(live_.begin(), live_.end(), window) == live_.end()) {
+    const auto found = std::find_if(live_.begin(), live_.end(),
+                                    [identifier](const LiveWindow& live) { return live.identifier == identifier; });
+    if (found == live_.end()) {
       return nullptr;
     }
-    lastFound = window;
+    lastIdentifier = identifier;
+    lastFound = found->window;
     lastFoundAt = removals_.load(std::memory_order_relaxed);
-    return window;
+    return lastFound;
   }
 
 private:
+  struct LiveWindow {
+    std::uint64_t identifier;
+    ContainerWindow* window;
+  };
   struct Activation {
     std::thread::id thread;
     ContainerWindow* window;
@@ -81,13 +94,14 @@ private:
   std::mutex mutex_;
   // Counts the windows gone, so that a remembered window is known alive.
   std::atomic<std::uint64_t> removals_{0};
-  std::vector<ContainerWindow*> live_;
+  std::uint64_t lastIdentifier_ = 0;
+  std::vector<LiveWindow> live_;
   std::vector<Activation> activations_;
 };
 
 } // namespace
 
-ContainerWindow::ContainerWindow() { WindowRegistry::Instance().Add(this); }
+ContainerWindow::ContainerWindow() : reference_(WindowRegistry::Instance().Add(this)) {}
 
 ContainerWindow::~ContainerWindow() { WindowRegistry::Instance().Remove(this); }
 
@@ -109,8 +123,8 @@ void ContainerWindow::Activate() { WindowRegistry::Instance().Activate(this); }
 
 ContainerWindow* ContainerWindow::ActiveWindow() { return WindowRegistry::Instance().Active(); }
 
-ContainerWindow* ContainerWindow::Resolve(ContainerWindow* window) {
-  return WindowRegistry::Instance().Resolve(window);
+ContainerWindow* ContainerWindow::Resolve(WindowReference window) {
+  return WindowRegistry::Instance().Find(window.identifier_);
 }
 
 } // namespace container

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/container/ControlSlot.h"
+#include "platform/container/WindowReference.h"
 
 #include <cstdint>
 #include <map>
@@ -38,9 +39,12 @@ public:
   // The calling thread's most recently activated window that still exists.
   static ContainerWindow* ActiveWindow();
   // The window a reference names: the window itself while it exists, the
-  // calling thread's active window for null, and null for a window that
-  // has gone.
-  static ContainerWindow* Resolve(ContainerWindow* window);
+  // calling thread's active window for the null reference, and null for a
+  // window that has gone.
+  static ContainerWindow* Resolve(WindowReference window);
+
+  // The reference that names this window, now and after it has gone.
+  WindowReference Reference() const { return reference_; }
 
   // Called when a control has been created in one of the window's slots,
   // and just before the control of a slot goes. The window manager shows
@@ -49,6 +53,7 @@ public:
   virtual void ControlDeactivating(ControlSlot& slot) { (void)slot; }
 
 private:
+  const WindowReference reference_;
   std::map<std::int16_t, std::unique_ptr<ControlSlot>> slots_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/container/MessagePresenter.h"
+#include "platform/container/WindowReference.h"
 #include "platform/ole/Dispatch.h"
 
 #include <cstdint>
@@ -9,7 +10,6 @@
 
 namespace container {
 
-class ContainerWindow;
 class ControlSlot;
 
 // How one invocation of a control member went.
@@ -57,7 +57,7 @@ private:
   void Present(std::string caption, std::string text, MessageIcon icon) const;
 
   bool enabled_;
-  ContainerWindow* owner_;
+  WindowReference owner_;
 };
 
 } // namespace container

@@ -42,7 +42,7 @@ struct Target {
   ControlSlot* slot = nullptr;
 };
 
-Target Resolve(ContainerWindow* window, std::int16_t controlNumber) {
+Target Resolve(WindowReference window, std::int16_t controlNumber) {
   Target target;
   target.window = ContainerWindow::Resolve(window);
   if (target.window != nullptr && controlNumber != 0) {
@@ -264,7 +264,7 @@ std::string_view SetValue::Rendered() const {
   return ole::TrimTrailingBlanks(rendered_);
 }
 
-std::string GetMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression) {
+std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
     return {};
@@ -293,7 +293,7 @@ std::string GetMember(ContainerWindow* window, std::int16_t controlNumber, std::
   return ResultText(result.value(), expression, reporter);
 }
 
-void CallMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression) {
+void CallMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
     return;
@@ -309,7 +309,7 @@ void CallMember(ContainerWindow* window, std::int16_t controlNumber, std::string
   GetOrCall(*target.slot, expression, kCallWithArguments, kCallBare, nullptr, FailureReporter(*target.slot));
 }
 
-void SetMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression,
+void SetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression,
                const SetValue& value) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
@@ -367,7 +367,7 @@ void BindVariable(std::string_view name, std::string& variable) {
 }
 void UnbindVariable(std::string_view name) { BindTable::ForThisThread().Unbind(name); }
 
-void RegisterEventCallback(ContainerWindow* window, std::int16_t controlNumber, EventCallback callback) {
+void RegisterEventCallback(WindowReference window, std::int16_t controlNumber, EventCallback callback) {
   if (ControlSlot* slot = Resolve(window, controlNumber).slot) {
     slot->SetEventCallback(std::move(callback));
   }

@@ -54,12 +54,12 @@ private:
   std::optional<std::int32_t> wholeNumber_;
 };
 
-// The five boundary operations. A null window stands for the calling
-// thread's active window. When the window or the slot does not exist,
-// GetMember yields the empty text and the others do nothing.
-std::string GetMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression);
-void SetMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression, const SetValue& value);
-void CallMember(ContainerWindow* window, std::int16_t controlNumber, std::string_view expression);
+// The five boundary operations. The null window reference stands for the
+// calling thread's active window. When the window has gone or has no such
+// slot, GetMember yields the empty text and the others do nothing.
+std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression);
+void SetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression, const SetValue& value);
+void CallMember(WindowReference window, std::int16_t controlNumber, std::string_view expression);
 
 // Binds a variable of the calling thread under a name (letters, digits,
 // "_" and ":"), so that "&name" in an argument list passes it by
@@ -77,7 +77,7 @@ void BindVariable(std::string_view name, std::string& variable);
 void UnbindVariable(std::string_view name);
 
 // Registers the program's callback for the events of a slot's control.
-void RegisterEventCallback(ContainerWindow* window, std::int16_t controlNumber, EventCallback callback);
+void RegisterEventCallback(WindowReference window, std::int16_t controlNumber, EventCallback callback);
 
 // Event parameter n (from 1, in declared order) of an event's arguments as
 // text: integers in decimal, reals by the real rendering, texts as they are,

@@ -115,12 +115,20 @@ TEST(ContainerWindowTest, ANullWindowIsTheThreadsActiveWindowAndAGoneWindowIsNot
   EXPECT_EQ(container::GetMember(nullptr, 0, "31915"), "4711");
 
   EXPECT_EQ(container::GetMember(second.get(), 0, "31915"), "4711");
-  container::ContainerWindow* gone = second.get();
+  const container::WindowReference gone = second.get();
   second.reset();
   EXPECT_EQ(container::ContainerWindow::ActiveWindow(), &first) << "the one activated before";
+  EXPECT_EQ(container::ContainerWindow::Resolve(gone), nullptr);
   EXPECT_EQ(container::GetMember(gone, 0, "31915"), "");
   container::SetMember(gone, 3, "31942", SetValue::Text("x"));
   container::CallMember(gone, 3, "31951");
+
+  // A window made next often lives where the gone one lived; the gone
+  // window's reference must not find it.
+  const auto successor = std::make_unique<HandleWindow>();
+  EXPECT_EQ(container::ContainerWindow::Resolve(gone), nullptr);
+  EXPECT_EQ(container::GetMember(gone, 0, "31915"), "");
+  EXPECT_EQ(container::ContainerWindow::Resolve(successor.get()), successor.get());
 
   std::thread([] { EXPECT_EQ(container::ContainerWindow::ActiveWindow(), nullptr); }).join();
 }
