@@ -79,8 +79,6 @@ public:
         factory_("Fuzz.Recording", ole::ComPtr<ole::IUnknown>(control_->Unknown())), presenter_(boxes_) {
     window_.AddSlot(kSlot);
     window_.Activate();
-    container::SetMember(&window_, kSlot, "31942", container::SetValue::Text("Fuzz.Recording"));
-    container::SetMember(&window_, kSlot, "31954", container::SetValue::Text("1"));
     control_->AddMember("M");
     ole::VARIANT self = Typed(ole::VT_DISPATCH);
     self.pdispVal = static_cast<ole::IDispatch*>(control_.get());
@@ -112,6 +110,7 @@ public:
   ~Boundary() { control_->FindMember("Self")->Returns(Typed(ole::VT_EMPTY)); }
 
   void Run(FuzzedDataProvider& input) {
+    Connect();
     control_->ClearLog();
     boxes_.shown.clear();
     std::int32_t referenced = 0;
@@ -173,6 +172,16 @@ public:
   }
 
 private:
+  // Every input starts with the control in its slot and reports on, also
+  // after an input that deactivated the control or switched reports off,
+  // so that an input does the same on its own as in the run that found it.
+  void Connect() {
+    if (window_.Slot(kSlot)->Automation() == nullptr) {
+      container::SetMember(&window_, kSlot, "31942", container::SetValue::Text("Fuzz.Recording"));
+    }
+    container::SetMember(&window_, kSlot, "31954", container::SetValue::Text("1"));
+  }
+
   static void Read(const std::string& text) {
     ole::NumberText::ReadLong(text);
     ole::NumberText::ReadReal(text);
