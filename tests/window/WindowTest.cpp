@@ -33,12 +33,9 @@ protected:
   }
 
   // The pixel rectangle that dialog units give with the font the client
-  // area really uses, worked out here from its metrics.
+  // area really uses.
   QRect Expected(int x, int y, int width, int height) const {
-    const QFontMetrics metrics(window_.ClientArea()->font());
-    const double across = metrics.averageCharWidth() / 4.0;
-    const double down = metrics.height() / 8.0;
-    return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
+    return testing::DialogUnitsInPixels(window_.ClientArea()->font(), x, y, width, height);
   }
 
   std::int32_t ticked_ = 0;

@@ -5,6 +5,9 @@
 #include "platform/window/WindowManager.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QRect>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -31,6 +34,16 @@ inline WindowDescription MainWindowDescription(std::int32_t& ticked) {
       PushButton(5, "&Close", {265, 250, 47, 14}, "WACancel.ico", StandardAction::CloseWindow),
   };
   return description;
+}
+
+// Where dialog units put a control with a font, worked out from the font's
+// own metrics: a quarter of its average character width across, an eighth
+// of its height down.
+inline QRect DialogUnitsInPixels(const QFont& font, int x, int y, int width = 0, int height = 0) {
+  const QFontMetrics metrics(font);
+  const double across = metrics.averageCharWidth() / 4.0;
+  const double down = metrics.height() / 8.0;
+  return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
 }
 
 // A controller that records what its hooks see and runs the test's steps
