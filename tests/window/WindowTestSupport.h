@@ -18,20 +18,34 @@
 
 namespace window::testing {
 
-// The demo's main window as its program declares it.
-inline WindowDescription MainWindowDescription(std::int32_t& ticked) {
+// Control numbers of the test window.
+inline constexpr std::int16_t kToolsMenu = 1;
+inline constexpr std::int16_t kQuitItem = 2;
+inline constexpr std::int16_t kSlot = 3;
+inline constexpr std::int16_t kCheckBox = 4;
+inline constexpr std::int16_t kDoneButton = 5;
+inline constexpr std::int16_t kHelloItem = 6;
+
+// A window with a control of every kind the platform offers: a menu whose
+// separators stand first, between its items and last, an OLE control slot,
+// a check box bound to ticked, and a push button with an icon. "&Quit" and
+// "&Done" close the window as its close box does; "&Hello" is accepted.
+inline WindowDescription TestWindowDescription(std::int32_t& ticked) {
   WindowDescription description;
-  description.caption = "MetaDraw Control Demo";
-  description.width = 319;
-  description.height = 272;
-  description.font = {"MS Sans Serif", 8, 400};
+  description.caption = "Window Under Test";
+  description.width = 240;
+  description.height = 200;
+  description.font = {"DejaVu Sans", 9, 400};
   description.controls = {
-      Menu(1, "&File"),
-      MenuSeparator(1),
-      MenuItem(2, "&Exit", 1, StandardAction::CloseWindow),
-      OleControl(3, {2, 4, 311, 236}),
-      CheckBox(4, "Select/Resize Mode On", {5, 256}, ticked),
-      PushButton(5, "&Close", {265, 250, 47, 14}, "WACancel.ico", StandardAction::CloseWindow),
+      Menu(kToolsMenu, "&Tools"),
+      MenuSeparator(kToolsMenu),
+      MenuItem(kHelloItem, "&Hello", kToolsMenu),
+      MenuSeparator(kToolsMenu),
+      MenuItem(kQuitItem, "&Quit", kToolsMenu, StandardAction::CloseWindow),
+      MenuSeparator(kToolsMenu),
+      OleControl(kSlot, {4, 6, 230, 150}),
+      CheckBox(kCheckBox, "Tick me", {4, 172}, ticked),
+      PushButton(kDoneButton, "&Done", {180, 168, 50, 16}, "WACancel.ico", StandardAction::CloseWindow),
   };
   return description;
 }
@@ -57,7 +71,7 @@ public:
     if (const std::uint8_t code = WindowManager::Initialise()) {
       return code;
     }
-    SetFirstControl(4);
+    SetFirstControl(kCheckBox);
     Open();
     if (whenOpen) {
       QTimer::singleShot(0, [this] { whenOpen(*this); });
