@@ -107,7 +107,7 @@ TEST(MainWindowLayout, TheCloseButtonShowsTheCancelIcon) {
   });
 }
 
-TEST(MainWindowLayout, TheFileMenuHoldsASeparatorAboveExit) {
+TEST(MainWindowLayout, TheFileMenuShowsALineAboveExit) {
   MainWindowSession session;
   session.Run([](MainWindowSession& s) {
     window::Window& w = s.Window();
@@ -123,6 +123,11 @@ TEST(MainWindowLayout, TheFileMenuHoldsASeparatorAboveExit) {
     QAction* exit = entries[1];
     EXPECT_EQ(exit, w.MenuAction(FILEEXIT));
     EXPECT_EQ(exit->text(), "&Exit");
+
+    file->popup(w.Widget()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    EXPECT_TRUE(window::testing::ShowsLineBetween(file->grab().toImage(), 0, file->actionGeometry(exit).top()));
+    file->close();
   });
 }
 

@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,30 @@ TEST_F(WindowTest, MenuEntriesStandInTheirDeclaredOrder) {
   EXPECT_EQ(entries[3], window_.MenuAction(kQuitItem));
   EXPECT_TRUE(entries[4]->isSeparator());
   EXPECT_EQ(entries[3]->text(), "&Quit");
+}
+
+// A plain Qt separator that stands first or last in a menu is drawn under
+// the menu's frame; a declared one shows wherever it stands, in every
+// style.
+TEST_F(WindowTest, DeclaredSeparatorsShowALineWhereverTheyStand) {
+  Open();
+  QMenu* menu = ToolsMenu();
+  for (const QString& name : QStyleFactory::keys()) {
+    SCOPED_TRACE(name.toStdString());
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
+    menu->setStyle(style.get());
+    PopUp(menu);
+    const QImage picture = menu->grab().toImage();
+    const QRect hello = menu->actionGeometry(window_.MenuAction(kHelloItem));
+    const QRect quit = menu->actionGeometry(window_.MenuAction(kQuitItem));
+    // Each span takes in the rows of the items next to the line, whose
+    // margins may be all the room a style leaves around it.
+    EXPECT_TRUE(ShowsLineBetween(picture, 0, hello.bottom() + 1)) << "first";
+    EXPECT_TRUE(ShowsLineBetween(picture, hello.top(), quit.bottom() + 1)) << "between items";
+    EXPECT_TRUE(ShowsLineBetween(picture, quit.top(), picture.height())) << "last";
+    menu->close();
+    menu->setStyle(nullptr);
+  }
 }
 
 TEST_F(WindowTest, ASeparatorCannotBeReachedWithTheKeysHoveredOrChosen) {

@@ -7,13 +7,17 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QRect>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace window::testing {
@@ -58,6 +62,48 @@ inline QRect DialogUnitsInPixels(const QFont& font, int x, int y, int width = 0,
   const double across = metrics.averageCharWidth() / 4.0;
   const double down = metrics.height() / 8.0;
   return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
+}
+
+// Whether a picture of a menu shows a drawn line between the rows top and
+// bottom (bottom excluded): a row that differs clearly from the menu's
+// background across most of its width, with rows of background above and
+// below it inside that span, so that the menu's frame and the items do not
+// count as one.
+inline bool ShowsLineBetween(const QImage& picture, int top, int bottom) {
+  std::map<QRgb, int> uses;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      ++uses[picture.pixel(x, y)];
+    }
+  }
+  const QRgb background =
+      std::max_element(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  const auto differing = [&](int y) {
+    int count = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      const int distance = std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
+                           std::abs(qBlue(pixel) - qBlue(background));
+      count += distance > 48 ? 1 : 0;
+    }
+    return count;
+  };
+  const auto isBackground = [&](int y) { return differing(y) * 10 < picture.width(); };
+  const auto isLine = [&](int y) { return differing(y) * 3 > picture.width() * 2; };
+
+  int y = std::max(top, 0);
+  bottom = std::min(bottom, picture.height());
+  while (y < bottom && !isBackground(y)) {
+    ++y;
+  }
+  while (y < bottom && !isLine(y)) {
+    ++y;
+  }
+  while (y < bottom && !isBackground(y)) {
+    ++y;
+  }
+  return y < bottom;
 }
 
 // A controller that records what its hooks see and runs the test's steps
