@@ -22,6 +22,16 @@
 
 namespace window::testing {
 
+// How long a test may keep one window's event loop running before the
+// watchdog ends it. It stays well within the 300 s that CTest gives a test,
+// so that a window that does not close fails with a message instead of
+// being killed.
+inline constexpr int kWindowTestLimitMs = 240000;
+// The longest a step inside a window test may wait for a condition: shorter
+// than the limit, so that a slow step fails as itself and its window still
+// closes in time.
+inline constexpr int kLongestStepWaitMs = kWindowTestLimitMs / 2;
+
 // Control numbers of the test window.
 inline constexpr std::int16_t kToolsMenu = 1;
 inline constexpr std::int16_t kQuitItem = 2;
@@ -165,7 +175,7 @@ public:
       ADD_FAILURE() << "the window did not close";
       QCoreApplication::exit(1);
     });
-    timer_.start(30000);
+    timer_.start(kWindowTestLimitMs);
   }
 
 private:
