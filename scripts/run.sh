@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Builds the program with the default preset and opens its window.
-# Installs the missing Debian packages first.
+# Installs the missing Debian packages first. The program runs in the
+# folder this script is started from, where it writes its Quillpad.INI.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
-scripts/setup.sh
-cmake --preset default
-cmake --build --preset default --target metadraw-demo
-exec build/default/bin/metadraw-demo
+(
+  cd "$root"
+  scripts/setup.sh
+  cmake --preset default
+  cmake --build --preset default --target metadraw-demo
+)
+exec "$root/build/default/bin/metadraw-demo"

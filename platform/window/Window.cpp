@@ -2,6 +2,7 @@
 
 #include "platform/container/ControlSlot.h"
 #include "platform/ole/ComPtr.h"
+#include "platform/window/MenuSeparatorAction.h"
 #include "platform/window/ProgramFolders.h"
 #include "platform/window/ThreadMailbox.h"
 
@@ -91,9 +92,9 @@ Window::~Window() {
 }
 
 // Menus and their entries go into the menu that their menu number names,
-// or into the menu bar when it names none declared before them. Qt hides
-// a separator at the start of a menu unless told otherwise; a declared
-// separator is always shown.
+// or into the menu bar when it names none declared before them. A declared
+// separator is always shown, also first or last in its menu or next to
+// another one.
 void Window::BuildMenus() {
   std::map<std::int16_t, QWidget*> menus;
   for (const ControlDescription& control : description_.controls) {
@@ -113,8 +114,7 @@ void Window::BuildMenus() {
       QObject::connect(action, &QAction::triggered, frame_.get(), Chooser(control));
       break;
     case ControlKind::MenuSeparator:
-      action = new QAction(frame_.get());
-      action->setSeparator(true);
+      action = new MenuSeparatorAction(frame_.get());
       break;
     default:
       continue;

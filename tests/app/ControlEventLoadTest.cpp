@@ -5,6 +5,7 @@
 #include "platform/ole/EventSink.h"
 #include "platform/ole/Variant.h"
 #include "tests/support/controls/ScopedControlFactory.h"
+#include "tests/window/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -113,7 +114,7 @@ TEST(ControlEventLoad, EveryKeptEventIsHandledOnceInFiringOrder) {
         QCoreApplication::processEvents();
       }
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EventMessageQueue.empty(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EventMessageQueue.empty(); }, window::testing::kLongestStepWaitMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(s.Boxes().empty());
   });

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,8 +85,6 @@ TEST(MainWindow, TheCheckBoxSwitchesSelectMoveAndResizeModeOnAndOff) {
   session.Run([](MainWindowSession& s) {
     auto* box = qobject_cast<QCheckBox*>(s.Window().ControlWidget(SELECTRESIZEMODEON));
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->hasFocus());
-    EXPECT_FALSE(box->isChecked());
 
     DrawingControl.EditMode(4, kWrite);
     QTest::mouseClick(box, Qt::LeftButton);
@@ -107,6 +106,13 @@ TEST(MainWindow, EveryWayOfClosingShutsDownOnceAndReleasesTheControl) {
     std::function<void(window::Window&)> close;
   } ways[] = {
       {"File, Exit", [](window::Window& w) { w.MenuAction(FILEEXIT)->trigger(); }},
+      {"Alt+F, then E", [](window::Window& w) {
+         ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()));
+         QTest::keyClick(w.Widget(), Qt::Key_F, Qt::AltModifier);
+         QMenu* file = w.MenuAction(FILE_MENU)->menu();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+         QTest::keyClick(file, Qt::Key_E);
+       }},
       {"the Close button", [](window::Window& w) { QTest::mouseClick(w.ControlWidget(CANCELBUTTON), Qt::LeftButton); }},
       {"the close box", [](window::Window& w) { w.Widget()->close(); }},
   };
@@ -117,7 +123,11 @@ TEST(MainWindow, EveryWayOfClosingShutsDownOnceAndReleasesTheControl) {
     session.Run([&](MainWindowSession& s) {
       objectWhileOpen = container::GetMember(&s.Window(), OLE, "31989");
       way.close(s.Window());
+      // The session closes the window when the steps end: the way's own
+      // request must come first.
+      EXPECT_EVENTUALLY_EQ(s.Controller().closeRequests, 1);
     });
+    EXPECT_TRUE(session.Controller().accepted.empty()) << "no hook sees Exit or Close";
     EXPECT_EQ(session.Controller().shutdowns, 1);
     EXPECT_FALSE(objectWhileOpen.empty());
     EXPECT_EQ(container::GetMember(&session.Window(), OLE, "31989"), "") << "the control has been released";

@@ -15,13 +15,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace apptest {
 
 inline constexpr std::uint8_t kWrite = 0;
 inline constexpr std::uint8_t kRead = 1;
 
-// The main window's controller, counting its shutdowns.
+// The main window's controller, counting its shutdowns and the close
+// requests and accepted controls that its hooks see.
 class CountingController : public MainWindowController {
 public:
   using MainWindowController::MainWindowController;
@@ -29,7 +31,17 @@ public:
     ++shutdowns;
     return MainWindowController::Shutdown();
   }
+  std::uint8_t HandleWindowEvent() override {
+    closeRequests += CurrentEvent() == window::EVENT_CloseWindow ? 1 : 0;
+    return MainWindowController::HandleWindowEvent();
+  }
+  std::uint8_t HandleAccepted() override {
+    accepted.push_back(AcceptedControl());
+    return MainWindowController::HandleAccepted();
+  }
   int shutdowns = 0;
+  int closeRequests = 0;
+  std::vector<std::int16_t> accepted;
 };
 
 // One object of the drawing as the wrapper reads it.

@@ -93,7 +93,7 @@ protected:
   ole::ComPtr<RecordingControl> control = RecordingControl::Create();
   testsupport::ScopedControlFactory factory{kProgId, ole::ComPtr<ole::IUnknown>(control->Unknown())};
   std::int32_t ticked = 0;
-  window::Window window{window::testing::MainWindowDescription(ticked)};
+  window::Window window{window::testing::TestWindowDescription(ticked)};
   window::testing::RecordingController controller{window};
 };
 

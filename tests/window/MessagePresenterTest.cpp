@@ -13,11 +13,11 @@
 namespace window {
 namespace {
 
-using testing::MainWindowDescription;
+using testing::TestWindowDescription;
 
 TEST(ShowMessageTest, GoesToThePresenterWithTheActiveWindowAsOwner) {
   std::int32_t ticked = 0;
-  Window window(MainWindowDescription(ticked));
+  Window window(TestWindowDescription(ticked));
   window.Activate();
   container::RecordingMessagePresenter recorder;
   container::ScopedMessagePresenter scope(recorder);
@@ -37,7 +37,7 @@ TEST(ShowMessageTest, GoesToThePresenterWithTheActiveWindowAsOwner) {
 // click on its button, from the event loop that the box itself runs.
 TEST(QtMessagePresenterTest, ShowsAModalBoxOwnedByTheWindowUntilItIsClosed) {
   std::int32_t ticked = 0;
-  Window window(MainWindowDescription(ticked));
+  Window window(TestWindowDescription(ticked));
   window.Show(0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
 

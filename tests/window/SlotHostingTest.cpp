@@ -20,7 +20,8 @@
 namespace window {
 namespace {
 
-using testing::MainWindowDescription;
+using testing::kSlot;
+using testing::TestWindowDescription;
 
 // A control that shows itself as a label, standing in for the drawing
 // control.
@@ -88,21 +89,21 @@ protected:
   }
 
   static void Create(Window& window, std::string_view progId) {
-    container::SetMember(&window, 3, std::to_string(container::PROP_Create), container::SetValue::Text(progId));
+    container::SetMember(&window, kSlot, std::to_string(container::PROP_Create), container::SetValue::Text(progId));
   }
 
   std::int32_t ticked_ = 0;
 };
 
 TEST_F(SlotHostingTest, ACreatedControlShowsItsViewFillingTheSlot) {
-  Window window(MainWindowDescription(ticked_));
+  Window window(TestWindowDescription(ticked_));
   window.Show(0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
-  QWidget* place = window.ControlWidget(3);
+  QWidget* place = window.ControlWidget(kSlot);
 
   Create(window, "Test.View.1");
-  ASSERT_NE(window.Slot(3)->Control(), nullptr);
-  EXPECT_FALSE(container::GetMember(&window, 3, std::to_string(container::PROP_Object)).empty());
+  ASSERT_NE(window.Slot(kSlot)->Control(), nullptr);
+  EXPECT_FALSE(container::GetMember(&window, kSlot, std::to_string(container::PROP_Object)).empty());
   auto* view = place->findChild<QLabel*>();
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->geometry() == place->rect(); }));
@@ -112,15 +113,15 @@ TEST_F(SlotHostingTest, ACreatedControlShowsItsViewFillingTheSlot) {
   place->resize(grown);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->size() == grown; })) << "the view follows the slot's size";
 
-  container::CallMember(&window, 3, std::to_string(container::PROP_Deactivate));
+  container::CallMember(&window, kSlot, std::to_string(container::PROP_Deactivate));
   EXPECT_EQ(ViewControl::closed, 1);
   EXPECT_EQ(place->findChild<QLabel*>(), nullptr);
 }
 
 TEST_F(SlotHostingTest, AControlStillInItsSlotIsLetGoWithTheWindow) {
-  auto window = std::make_unique<Window>(MainWindowDescription(ticked_));
+  auto window = std::make_unique<Window>(TestWindowDescription(ticked_));
   Create(*window, "Test.View.1");
-  ASSERT_NE(window->Slot(3)->Control(), nullptr);
+  ASSERT_NE(window->Slot(kSlot)->Control(), nullptr);
   window.reset();
   EXPECT_EQ(ViewControl::closed, 1);
 }
@@ -131,13 +132,13 @@ TEST_F(SlotHostingTest, AMissingControlLibraryLeavesTheSlotEmpty) {
   std::ofstream(registry) << "Test.Missing.1=libmetadraw-nowhere.so\n";
   ASSERT_EQ(ole::ClassRegistry::Instance().LoadRegistryFile(registry), ole::S_OK);
 
-  Window window(MainWindowDescription(ticked_));
+  Window window(TestWindowDescription(ticked_));
   for (const char* progId : {"Test.Missing.1", "Test.Unregistered.1"}) {
     SCOPED_TRACE(progId);
     Create(window, progId);
-    EXPECT_EQ(window.Slot(3)->Control(), nullptr);
-    EXPECT_TRUE(container::GetMember(&window, 3, std::to_string(container::PROP_Object)).empty());
-    EXPECT_TRUE(window.ControlWidget(3)->findChildren<QWidget*>().isEmpty());
+    EXPECT_EQ(window.Slot(kSlot)->Control(), nullptr);
+    EXPECT_TRUE(container::GetMember(&window, kSlot, std::to_string(container::PROP_Object)).empty());
+    EXPECT_TRUE(window.ControlWidget(kSlot)->findChildren<QWidget*>().isEmpty());
   }
 }
 

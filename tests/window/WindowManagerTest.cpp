@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@
 namespace window {
 namespace {
 
-using testing::LoopWatchdog;
-using testing::MainWindowDescription;
-using testing::RecordingController;
+using namespace window::testing;
 
 class WindowManagerTest : public ::testing::Test {
 protected:
@@ -37,7 +36,7 @@ protected:
   }
 
   std::int32_t ticked_ = 0;
-  Window window_{MainWindowDescription(ticked_)};
+  Window window_{TestWindowDescription(ticked_)};
   RecordingController controller_{window_};
 };
 
@@ -46,11 +45,18 @@ TEST_F(WindowManagerTest, EveryWayOfClosingEndsTheLoopAndShutsDownOnce) {
     const char* way;
     std::function<void(Window&)> close;
   } ways[] = {
-      {"the Exit menu item", [](Window& window) { window.MenuAction(2)->trigger(); }},
-      {"the Close button", [](Window& window) { QTest::mouseClick(window.ControlWidget(5), Qt::LeftButton); }},
-      {"Alt+C", [](Window& window) {
+      {"the Quit menu item", [](Window& window) { window.MenuAction(kQuitItem)->trigger(); }},
+      {"Alt+T, then Q", [](Window& window) {
          ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
-         QTest::keyClick(window.Widget(), Qt::Key_C, Qt::AltModifier);
+         QTest::keyClick(window.Widget(), Qt::Key_T, Qt::AltModifier);
+         QMenu* menu = window.MenuAction(kToolsMenu)->menu();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+         QTest::keyClick(menu, Qt::Key_Q);
+       }},
+      {"the Done button", [](Window& window) { QTest::mouseClick(window.ControlWidget(kDoneButton), Qt::LeftButton); }},
+      {"Alt+D", [](Window& window) {
+         ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
+         QTest::keyClick(window.Widget(), Qt::Key_D, Qt::AltModifier);
        }},
       {"the close box", [](Window& window) { window.Widget()->close(); }},
       {"a request", [](Window& window) { window.RequestClose(); }},
@@ -70,7 +76,7 @@ TEST_F(WindowManagerTest, EveryWayOfClosingEndsTheLoopAndShutsDownOnce) {
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
     std::int32_t ticked = 0;
-    Window window(MainWindowDescription(ticked));
+    Window window(TestWindowDescription(ticked));
     RecordingController controller(window);
     controller.whenOpen = [&](RecordingController& running) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(running.GetWindow().Widget()));
@@ -94,13 +100,14 @@ TEST_F(WindowManagerTest, ChosenControlsReachTheAcceptedHook) {
     values.push_back(ticked_);
   };
   RunWith([](RecordingController& controller) {
-    QWidget* box = controller.GetWindow().ControlWidget(4);
+    QWidget* box = controller.GetWindow().ControlWidget(kCheckBox);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::mouseClick(box, Qt::LeftButton);
+    controller.GetWindow().MenuAction(kHelloItem)->trigger();
     controller.GetWindow().RequestClose();
   });
-  EXPECT_EQ(controller_.accepted, (std::vector<std::int16_t>{4, 4}));
-  EXPECT_EQ(values, (std::vector<std::int32_t>{1, 0})) << "copied states follow the tick";
+  EXPECT_EQ(controller_.accepted, (std::vector<std::int16_t>{kCheckBox, kCheckBox, kHelloItem}));
+  EXPECT_EQ(values, (std::vector<std::int32_t>{1, 0, 0})) << "copied states follow the tick";
   EXPECT_EQ(controller_.windowEvents, std::vector<std::int32_t>{EVENT_CloseWindow});
   EXPECT_EQ(controller_.CurrentEvent(), 0) << "no event outside the hooks";
 }
@@ -109,7 +116,7 @@ TEST_F(WindowManagerTest, TheFirstControlHasTheFocusWhenTheWindowOpens) {
   bool focused = false;
   RunWith([&](RecordingController& controller) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller.GetWindow().Widget()));
-    focused = controller.GetWindow().ControlWidget(4)->hasFocus();
+    focused = controller.GetWindow().ControlWidget(kCheckBox)->hasFocus();
     controller.GetWindow().RequestClose();
   });
   EXPECT_TRUE(focused);

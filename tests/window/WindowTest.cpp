@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,55 +25,61 @@
 namespace window {
 namespace {
 
-using testing::MainWindowDescription;
+using namespace window::testing;
 
 class WindowTest : public ::testing::Test {
 protected:
   void Open() {
-    window_.Show(4);
+    window_.Show(kCheckBox);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.Widget()));
   }
 
   // The pixel rectangle that dialog units give with the font the client
-  // area really uses, worked out here from its metrics.
-  QRect Expected(int x, int y, int width, int height) const {
-    const QFontMetrics metrics(window_.ClientArea()->font());
-    const double across = metrics.averageCharWidth() / 4.0;
-    const double down = metrics.height() / 8.0;
-    return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
+  // area really uses.
+  QRect Expected(int x, int y, int width = 0, int height = 0) const {
+    return DialogUnitsInPixels(window_.ClientArea()->font(), x, y, width, height);
+  }
+  QSize DeclaredClientSize() const { return Expected(0, 0, 240, 200).size(); }
+
+  QMenu* ToolsMenu() const { return window_.MenuAction(kToolsMenu)->menu(); }
+
+  // Shows the menu on its own, as its menu bar title would.
+  void PopUp(QMenu* menu) {
+    menu->popup(window_.Widget()->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
   }
 
   std::int32_t ticked_ = 0;
-  Window window_{MainWindowDescription(ticked_)};
+  Window window_{TestWindowDescription(ticked_)};
 };
 
 TEST_F(WindowTest, OpensWithTheControlsWhereTheFontsDialogUnitsPutThem) {
   Open();
-  EXPECT_EQ(window_.Widget()->windowTitle(), "MetaDraw Control Demo");
-  EXPECT_EQ(window_.ClientArea()->size(), Expected(0, 0, 319, 272).size());
-  EXPECT_EQ(window_.ControlWidget(3)->geometry(), Expected(2, 4, 311, 236));
-  EXPECT_EQ(window_.ControlWidget(5)->geometry(), Expected(265, 250, 47, 14));
+  EXPECT_EQ(window_.Widget()->windowTitle(), "Window Under Test");
+  EXPECT_EQ(window_.ClientArea()->size(), DeclaredClientSize());
+  EXPECT_EQ(window_.ControlWidget(kSlot)->geometry(), Expected(4, 6, 230, 150));
+  EXPECT_EQ(window_.ControlWidget(kDoneButton)->geometry(), Expected(180, 168, 50, 16));
 
-  QWidget* box = window_.ControlWidget(4);
-  EXPECT_EQ(box->pos(), Expected(5, 256, 0, 0).topLeft());
+  QWidget* box = window_.ControlWidget(kCheckBox);
+  EXPECT_EQ(box->pos(), Expected(4, 172).topLeft());
   EXPECT_EQ(box->size(), box->sizeHint()) << "a control without a size takes its natural one";
 
   // The font is whatever the system offers for the declared family, at the
   // declared size.
-  EXPECT_EQ(window_.ClientArea()->font().pointSize(), 8);
+  EXPECT_EQ(window_.ClientArea()->font().pointSize(), 9);
   EXPECT_EQ(window_.Units().AverageCharWidth(), QFontMetrics(window_.ClientArea()->font()).averageCharWidth());
 }
 
 TEST_F(WindowTest, ControlsShowTheirTextsStateAndIcon) {
-  auto* box = qobject_cast<QCheckBox*>(window_.ControlWidget(4));
-  auto* button = qobject_cast<QPushButton*>(window_.ControlWidget(5));
+  auto* box = qobject_cast<QCheckBox*>(window_.ControlWidget(kCheckBox));
+  auto* button = qobject_cast<QPushButton*>(window_.ControlWidget(kDoneButton));
   ASSERT_NE(box, nullptr);
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(box->text(), "Select/Resize Mode On");
+  EXPECT_EQ(box->text(), "Tick me");
   EXPECT_FALSE(box->isChecked());
-  EXPECT_EQ(button->text(), "&Close");
-  EXPECT_FALSE(button->icon().isNull()) << "WACancel.ico ships with the program";
-  EXPECT_EQ(window_.ControlWidget(1), nullptr) << "a menu is no widget of the client area";
+  EXPECT_EQ(button->text(), "&Done");
+  EXPECT_FALSE(button->icon().isNull()) << "an icon is found in the program's data folder";
+  EXPECT_EQ(window_.ControlWidget(kToolsMenu), nullptr) << "a menu is no widget of the client area";
   EXPECT_EQ(window_.ControlWidget(42), nullptr);
 
   std::int32_t preset = 1;
@@ -81,35 +89,73 @@ TEST_F(WindowTest, ControlsShowTheirTextsStateAndIcon) {
   EXPECT_TRUE(qobject_cast<QCheckBox*>(ticked.ControlWidget(7))->isChecked()) << "the value variable sets the tick";
 }
 
-TEST_F(WindowTest, TheFileMenuShowsItsSeparatorAboveExit) {
-  Open();
-  QAction* fileAction = window_.MenuAction(1);
-  ASSERT_NE(fileAction, nullptr);
-  QMenu* file = fileAction->menu();
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(fileAction->text(), "&File");
-  ASSERT_EQ(file->actions().size(), 2);
-  QAction* separator = file->actions().at(0);
-  QAction* exit = file->actions().at(1);
-  EXPECT_TRUE(separator->isSeparator());
-  EXPECT_EQ(exit, window_.MenuAction(2));
-  EXPECT_EQ(exit->text(), "&Exit");
+TEST_F(WindowTest, MenuEntriesStandInTheirDeclaredOrder) {
+  const QList<QAction*> bar = window_.Widget()->findChild<QMenuBar*>()->actions();
+  ASSERT_EQ(bar.size(), 1);
+  EXPECT_EQ(bar[0], window_.MenuAction(kToolsMenu));
+  EXPECT_EQ(bar[0]->text(), "&Tools");
+  const QList<QAction*> entries = ToolsMenu()->actions();
+  ASSERT_EQ(entries.size(), 5);
+  EXPECT_TRUE(entries[0]->isSeparator());
+  EXPECT_EQ(entries[1], window_.MenuAction(kHelloItem));
+  EXPECT_TRUE(entries[2]->isSeparator());
+  EXPECT_EQ(entries[3], window_.MenuAction(kQuitItem));
+  EXPECT_TRUE(entries[4]->isSeparator());
+  EXPECT_EQ(entries[3]->text(), "&Quit");
+}
 
-  file->popup(window_.Widget()->mapToGlobal(QPoint(0, 0)));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-  const QRect separatorPlace = file->actionGeometry(separator);
-  EXPECT_GT(separatorPlace.height(), 0) << "the leading separator is not collapsed";
-  EXPECT_LT(separatorPlace.top(), file->actionGeometry(exit).top());
-  file->close();
+// A plain Qt separator that stands first or last in a menu is drawn under
+// the menu's frame; a declared one shows wherever it stands, in every
+// style.
+TEST_F(WindowTest, DeclaredSeparatorsShowALineWhereverTheyStand) {
+  Open();
+  QMenu* menu = ToolsMenu();
+  for (const QString& name : QStyleFactory::keys()) {
+    SCOPED_TRACE(name.toStdString());
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
+    menu->setStyle(style.get());
+    PopUp(menu);
+    const QImage picture = menu->grab().toImage();
+    const QRect hello = menu->actionGeometry(window_.MenuAction(kHelloItem));
+    const QRect quit = menu->actionGeometry(window_.MenuAction(kQuitItem));
+    // Each span takes in the rows of the items next to the line, whose
+    // margins may be all the room a style leaves around it.
+    EXPECT_TRUE(ShowsLineBetween(picture, 0, hello.bottom() + 1)) << "first";
+    EXPECT_TRUE(ShowsLineBetween(picture, hello.top(), quit.bottom() + 1)) << "between items";
+    EXPECT_TRUE(ShowsLineBetween(picture, quit.top(), picture.height())) << "last";
+    menu->close();
+    menu->setStyle(nullptr);
+  }
+}
+
+TEST_F(WindowTest, ASeparatorCannotBeReachedWithTheKeysHoveredOrChosen) {
+  Open();
+  QMenu* menu = ToolsMenu();
+  QAction* hello = window_.MenuAction(kHelloItem);
+  QAction* quit = window_.MenuAction(kQuitItem);
+  PopUp(menu);
+  for (QAction* next : {hello, quit, hello}) {
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), next);
+  }
+
+  QSignalSpy chosen(menu, &QMenu::triggered);
+  QAction* between = menu->actions().at(2);
+  QTest::mouseMove(menu, menu->actionGeometry(hello).center());
+  EXPECT_EQ(menu->activeAction(), hello);
+  QTest::mouseMove(menu, menu->actionGeometry(between).center());
+  EXPECT_EQ(menu->activeAction(), nullptr) << "the line is not highlighted";
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(between).center());
+  EXPECT_TRUE(chosen.isEmpty());
+  menu->close();
 }
 
 TEST_F(WindowTest, AltWithTheMarkedLetterOpensTheMenu) {
   Open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window_.Widget()));
-  QMenu* file = window_.MenuAction(1)->menu();
-  QTest::keyClick(window_.Widget(), Qt::Key_F, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
-  file->close();
+  QTest::keyClick(window_.Widget(), Qt::Key_T, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ToolsMenu()->isVisible(); }));
+  ToolsMenu()->close();
 }
 
 TEST_F(WindowTest, TheClientAreaHasAHandleWithTheScreensMetrics) {
@@ -121,7 +167,7 @@ TEST_F(WindowTest, TheClientAreaHasAHandleWithTheScreensMetrics) {
   EXPECT_EQ(sys::ReleaseDC(handle, dc), 1);
 
   std::int32_t ticked = 0;
-  auto other = std::make_unique<Window>(MainWindowDescription(ticked));
+  auto other = std::make_unique<Window>(TestWindowDescription(ticked));
   const sys::WindowHandle gone = other->ClientHandle();
   EXPECT_NE(gone, handle);
   other.reset();
@@ -139,9 +185,9 @@ TEST_F(WindowTest, TheResizerStretchesTheSlotAndKeepsTheOthersAtTheirCorners) {
   Resizer resizer;
   EXPECT_FALSE(resizer.Attach(window_, 7)) << "an unknown strategy";
   ASSERT_TRUE(resizer.Attach(window_, Resizer::kStrategySpread));
-  const QRect slot = window_.ControlWidget(3)->geometry();
-  const QRect box = window_.ControlWidget(4)->geometry();
-  const QRect button = window_.ControlWidget(5)->geometry();
+  const QRect slot = window_.ControlWidget(kSlot)->geometry();
+  const QRect box = window_.ControlWidget(kCheckBox)->geometry();
+  const QRect button = window_.ControlWidget(kDoneButton)->geometry();
 
   const struct {
     int across;
@@ -151,20 +197,20 @@ TEST_F(WindowTest, TheResizerStretchesTheSlotAndKeepsTheOthersAtTheirCorners) {
     SCOPED_TRACE(::testing::Message() << change.across << "," << change.down);
     const QSize frame = window_.Widget()->size();
     window_.Widget()->resize(frame + QSize(change.across, change.down));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ClientArea()->size() == Expected(0, 0, 319, 272).size() +
-                                                                               QSize(change.across, change.down); }));
-    EXPECT_EQ(window_.ControlWidget(3)->geometry(), slot.adjusted(0, 0, change.across, change.down));
-    EXPECT_EQ(window_.ControlWidget(4)->geometry(), box.translated(0, change.down));
-    EXPECT_EQ(window_.ControlWidget(5)->geometry(), button.translated(change.across, change.down));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window_.ClientArea()->size() == DeclaredClientSize() + QSize(change.across, change.down); }));
+    EXPECT_EQ(window_.ControlWidget(kSlot)->geometry(), slot.adjusted(0, 0, change.across, change.down));
+    EXPECT_EQ(window_.ControlWidget(kCheckBox)->geometry(), box.translated(0, change.down));
+    EXPECT_EQ(window_.ControlWidget(kDoneButton)->geometry(), button.translated(change.across, change.down));
     window_.Widget()->resize(frame);
   }
 
   window_.Widget()->resize(40, 60);
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ClientArea()->height() < slot.height(); }));
-  const QSize change = window_.ClientArea()->size() - Expected(0, 0, 319, 272).size();
-  EXPECT_EQ(window_.ControlWidget(3)->size(),
+  const QSize change = window_.ClientArea()->size() - DeclaredClientSize();
+  EXPECT_EQ(window_.ControlWidget(kSlot)->size(),
             QSize(std::max(0, slot.width() + change.width()), std::max(0, slot.height() + change.height())));
-  EXPECT_EQ(window_.ControlWidget(3)->height(), 0) << "a slot shrinks to nothing, no further";
+  EXPECT_EQ(window_.ControlWidget(kSlot)->height(), 0) << "a slot shrinks to nothing, no further";
 }
 
 TEST_F(WindowTest, TheResizerKeepsTheClientAreaWithinItsLimits) {

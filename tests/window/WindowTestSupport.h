@@ -5,32 +5,115 @@
 #include "platform/window/WindowManager.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRect>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace window::testing {
 
-// The demo's main window as its program declares it.
-inline WindowDescription MainWindowDescription(std::int32_t& ticked) {
+// How long a test may keep one window's event loop running before the
+// watchdog ends it. It stays well within the 300 s that CTest gives a test,
+// so that a window that does not close fails with a message instead of
+// being killed.
+inline constexpr int kWindowTestLimitMs = 240000;
+// The longest a step inside a window test may wait for a condition: shorter
+// than the limit, so that a slow step fails as itself and its window still
+// closes in time.
+inline constexpr int kLongestStepWaitMs = kWindowTestLimitMs / 2;
+
+// Control numbers of the test window.
+inline constexpr std::int16_t kToolsMenu = 1;
+inline constexpr std::int16_t kQuitItem = 2;
+inline constexpr std::int16_t kSlot = 3;
+inline constexpr std::int16_t kCheckBox = 4;
+inline constexpr std::int16_t kDoneButton = 5;
+inline constexpr std::int16_t kHelloItem = 6;
+
+// A window with a control of every kind the platform offers: a menu whose
+// separators stand first, between its items and last, an OLE control slot,
+// a check box bound to ticked, and a push button with an icon. "&Quit" and
+// "&Done" close the window as its close box does; "&Hello" is accepted.
+inline WindowDescription TestWindowDescription(std::int32_t& ticked) {
   WindowDescription description;
-  description.caption = "MetaDraw Control Demo";
-  description.width = 319;
-  description.height = 272;
-  description.font = {"MS Sans Serif", 8, 400};
+  description.caption = "Window Under Test";
+  description.width = 240;
+  description.height = 200;
+  description.font = {"DejaVu Sans", 9, 400};
   description.controls = {
-      Menu(1, "&File"),
-      MenuSeparator(1),
-      MenuItem(2, "&Exit", 1, StandardAction::CloseWindow),
-      OleControl(3, {2, 4, 311, 236}),
-      CheckBox(4, "Select/Resize Mode On", {5, 256}, ticked),
-      PushButton(5, "&Close", {265, 250, 47, 14}, "WACancel.ico", StandardAction::CloseWindow),
+      Menu(kToolsMenu, "&Tools"),
+      MenuSeparator(kToolsMenu),
+      MenuItem(kHelloItem, "&Hello", kToolsMenu),
+      MenuSeparator(kToolsMenu),
+      MenuItem(kQuitItem, "&Quit", kToolsMenu, StandardAction::CloseWindow),
+      MenuSeparator(kToolsMenu),
+      OleControl(kSlot, {4, 6, 230, 150}),
+      CheckBox(kCheckBox, "Tick me", {4, 172}, ticked),
+      PushButton(kDoneButton, "&Done", {180, 168, 50, 16}, "WACancel.ico", StandardAction::CloseWindow),
   };
   return description;
+}
+
+// Where dialog units put a control with a font, worked out from the font's
+// own metrics: a quarter of its average character width across, an eighth
+// of its height down.
+inline QRect DialogUnitsInPixels(const QFont& font, int x, int y, int width = 0, int height = 0) {
+  const QFontMetrics metrics(font);
+  const double across = metrics.averageCharWidth() / 4.0;
+  const double down = metrics.height() / 8.0;
+  return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
+}
+
+// Whether a picture of a menu shows a drawn line between the rows top and
+// bottom (bottom excluded): a row that differs clearly from the menu's
+// background across most of its width, with rows of background above and
+// below it inside that span, so that the menu's frame and the items do not
+// count as one.
+inline bool ShowsLineBetween(const QImage& picture, int top, int bottom) {
+  std::map<QRgb, int> uses;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      ++uses[picture.pixel(x, y)];
+    }
+  }
+  const QRgb background =
+      std::max_element(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+          ->first;
+  const auto differing = [&](int y) {
+    int count = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb pixel = picture.pixel(x, y);
+      const int distance = std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
+                           std::abs(qBlue(pixel) - qBlue(background));
+      count += distance > 48 ? 1 : 0;
+    }
+    return count;
+  };
+  const auto isBackground = [&](int y) { return differing(y) * 10 < picture.width(); };
+  const auto isLine = [&](int y) { return differing(y) * 3 > picture.width() * 2; };
+
+  int y = std::max(top, 0);
+  bottom = std::min(bottom, picture.height());
+  while (y < bottom && !isBackground(y)) {
+    ++y;
+  }
+  while (y < bottom && !isLine(y)) {
+    ++y;
+  }
+  while (y < bottom && !isBackground(y)) {
+    ++y;
+  }
+  return y < bottom;
 }
 
 // A controller that records what its hooks see and runs the test's steps
@@ -44,7 +127,7 @@ public:
     if (const std::uint8_t code = WindowManager::Initialise()) {
       return code;
     }
-    SetFirstControl(4);
+    SetFirstControl(kCheckBox);
     Open();
     if (whenOpen) {
       QTimer::singleShot(0, [this] { whenOpen(*this); });
@@ -92,7 +175,7 @@ public:
       ADD_FAILURE() << "the window did not close";
       QCoreApplication::exit(1);
     });
-    timer_.start(30000);
+    timer_.start(kWindowTestLimitMs);
   }
 
 private:
