@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace window {
@@ -46,6 +47,26 @@ TEST(RandomTest, BoundsInEitherOrderAndASingleValue) {
     EXPECT_LE(draw, 1000);
   }
   EXPECT_EQ(Draws(5, 42, 42), std::vector<std::int32_t>(5, 42));
+}
+
+TEST(RandomTest, FixedDrawsComeNextInTheirOrderAndLeaveTheGeneratorWhereItStood) {
+  SeedRandom(99);
+  const auto unfixed = Draws(5, 1, 1000);
+
+  SeedRandom(99);
+  FixNextDraws({7, 8});
+  FixNextDraws({1000, 1, 125});
+  EXPECT_EQ(Draws(3, 1, 1000), (std::vector<std::int32_t>{1000, 1, 125})) << "the later fix replaces the earlier";
+  EXPECT_EQ(Draws(5, 1, 1000), unfixed);
+}
+
+TEST(RandomTest, FixedDrawsBelongToTheThreadThatFixedThem) {
+  // Outside the range asked for, so that no real draw can give it.
+  FixNextDraws({-7});
+  std::int32_t otherThreadsDraw = 0;
+  std::thread([&] { otherThreadsDraw = RandomInRange(1, 1000); }).join();
+  EXPECT_NE(otherThreadsDraw, -7);
+  EXPECT_EQ(RandomInRange(1, 1000), -7);
 }
 
 } // namespace
