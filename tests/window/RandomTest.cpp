@@ -60,13 +60,25 @@ TEST(RandomTest, FixedDrawsComeNextInTheirOrderAndLeaveTheGeneratorWhereItStood)
   EXPECT_EQ(Draws(5, 1, 1000), unfixed);
 }
 
+TEST(RandomTest, AFixedDrawIsHeldWithinTheRangeThatDrawsIt) {
+  FixNextDraws({0, 1001, 500});
+  EXPECT_EQ(RandomInRange(1, 1000), 1);
+  EXPECT_EQ(RandomInRange(1000, 1), 1000);
+  EXPECT_EQ(RandomInRange(1, 10), 10);
+}
+
 TEST(RandomTest, FixedDrawsBelongToTheThreadThatFixedThem) {
-  // Outside the range asked for, so that no real draw can give it.
-  FixNextDraws({-7});
-  std::int32_t otherThreadsDraw = 0;
-  std::thread([&] { otherThreadsDraw = RandomInRange(1, 1000); }).join();
-  EXPECT_NE(otherThreadsDraw, -7);
-  EXPECT_EQ(RandomInRange(1, 1000), -7);
+  FixNextDraws({42});
+  std::vector<std::int32_t> unfixed;
+  std::vector<std::int32_t> otherThreadsDraws;
+  std::thread([&] {
+    SeedRandom(11);
+    unfixed = Draws(5, 1, 1000);
+    SeedRandom(11);
+    otherThreadsDraws = Draws(5, 1, 1000);
+  }).join();
+  EXPECT_EQ(otherThreadsDraws, unfixed);
+  EXPECT_EQ(RandomInRange(1, 1000), 42);
 }
 
 } // namespace
