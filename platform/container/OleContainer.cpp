@@ -7,6 +7,7 @@
 #include "platform/container/ReferenceTable.h"
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/FixedText.h"
+#include "platform/ole/NumberText.h"
 #include "platform/ole/Variant.h"
 
 #include <algorithm>
@@ -379,12 +380,24 @@ std::string EventParameterText(const ole::DISPPARAMS* params, int n) {
   }
   const ole::VARIANT& parameter = *ole::VariantDeref(&params->rgvarg[params->cArgs - static_cast<std::uint32_t>(n)]);
   const bool byReference = (parameter.vt & ole::VT_BYREF) != 0;
-  if ((parameter.vt & ole::VT_TYPEMASK) == ole::VT_BOOL && (parameter.vt & ole::VT_ARRAY) == 0) {
+  const bool isArray = (parameter.vt & ole::VT_ARRAY) != 0;
+  const ole::VARTYPE type = parameter.vt & ole::VT_TYPEMASK;
+  if (type == ole::VT_BOOL && !isArray) {
     if (byReference && parameter.pboolVal == nullptr) {
       return {};
     }
     const ole::VARIANT_BOOL value = byReference ? *parameter.pboolVal : parameter.boolVal;
     return (value & 0xFF) != 0 ? "1" : "";
+  }
+  if ((type == ole::VT_R4 || type == ole::VT_R8) && !isArray) {
+    if (byReference && parameter.byref == nullptr) {
+      return {};
+    }
+    // A 4-byte real is widened and shown with the digits of an 8-byte one,
+    // not cut to the 7 of its own text conversion.
+    const double value = type == ole::VT_R4 ? (byReference ? *parameter.pfltVal : parameter.fltVal)
+                                            : (byReference ? *parameter.pdblVal : parameter.dblVal);
+    return ole::NumberText::Real(value);
   }
   if (IsObject(parameter)) {
     return ObjectText(ObjectOf(parameter)).value_or(std::string());

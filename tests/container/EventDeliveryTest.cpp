@@ -144,6 +144,8 @@ TEST_F(ContainerTest, EventParametersBecomeTextByTheirType) {
   ole::VARIANT middle =
       testsupport::VariantOf(ole::VT_BYREF | ole::VT_VARIANT, [&](ole::VARIANT& v) { v.pvarVal = &inner; });
   ole::VARIANT_BOOL referencedTrue = ole::VARIANT_TRUE;
+  float referencedSingle = 0.1f;
+  double referencedReal = 2.5;
   struct Parameter {
     const char* name;
     ole::VARIANT value;
@@ -153,7 +155,19 @@ TEST_F(ContainerTest, EventParametersBecomeTextByTheirType) {
       {"short", ole::MakeI2(-5), "-5"},
       {"long", ole::MakeI4(70000), "70000"},
       {"single real", testsupport::VariantOf(ole::VT_R4, [](ole::VARIANT& v) { v.fltVal = 0.5f; }), "0.5"},
+      // A 4-byte real shows every digit of its value widened to 8 bytes,
+      // up to 15, not the 7 of its own text conversion ("0.1").
+      {"single real with more than 7 digits",
+       testsupport::VariantOf(ole::VT_R4, [](ole::VARIANT& v) { v.fltVal = 0.1f; }), "0.100000001490116"},
+      {"large single real", testsupport::VariantOf(ole::VT_R4, [](ole::VARIANT& v) { v.fltVal = 123456789.0f; }),
+       "123456792"},
+      {"single real by reference",
+       testsupport::VariantOf(ole::VT_BYREF | ole::VT_R4, [&](ole::VARIANT& v) { v.pfltVal = &referencedSingle; }),
+       "0.100000001490116"},
       {"real", ole::MakeR8(12.5), "12.5"},
+      {"real by reference",
+       testsupport::VariantOf(ole::VT_BYREF | ole::VT_R8, [&](ole::VARIANT& v) { v.pdblVal = &referencedReal; }),
+       "2.5"},
       {"small real", ole::MakeR8(0.25), "0.25"},
       {"text", ole::MakeText("héllo"), "héllo"},
       {"true", ole::MakeBool(true), "1"},

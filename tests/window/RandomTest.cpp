@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace window {
@@ -46,6 +47,38 @@ TEST(RandomTest, BoundsInEitherOrderAndASingleValue) {
     EXPECT_LE(draw, 1000);
   }
   EXPECT_EQ(Draws(5, 42, 42), std::vector<std::int32_t>(5, 42));
+}
+
+TEST(RandomTest, FixedDrawsComeNextInTheirOrderAndLeaveTheGeneratorWhereItStood) {
+  SeedRandom(99);
+  const auto unfixed = Draws(5, 1, 1000);
+
+  SeedRandom(99);
+  FixNextDraws({7, 8});
+  FixNextDraws({1000, 1, 125});
+  EXPECT_EQ(Draws(3, 1, 1000), (std::vector<std::int32_t>{1000, 1, 125})) << "the later fix replaces the earlier";
+  EXPECT_EQ(Draws(5, 1, 1000), unfixed);
+}
+
+TEST(RandomTest, AFixedDrawIsHeldWithinTheRangeThatDrawsIt) {
+  FixNextDraws({0, 1001, 500});
+  EXPECT_EQ(RandomInRange(1, 1000), 1);
+  EXPECT_EQ(RandomInRange(1000, 1), 1000);
+  EXPECT_EQ(RandomInRange(1, 10), 10);
+}
+
+TEST(RandomTest, FixedDrawsBelongToTheThreadThatFixedThem) {
+  FixNextDraws({42});
+  std::vector<std::int32_t> unfixed;
+  std::vector<std::int32_t> otherThreadsDraws;
+  std::thread([&] {
+    SeedRandom(11);
+    unfixed = Draws(5, 1, 1000);
+    SeedRandom(11);
+    otherThreadsDraws = Draws(5, 1, 1000);
+  }).join();
+  EXPECT_EQ(otherThreadsDraws, unfixed);
+  EXPECT_EQ(RandomInRange(1, 1000), 42);
 }
 
 } // namespace
