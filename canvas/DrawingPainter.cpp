@@ -5,6 +5,7 @@
 #include "canvas/SelectionHandles.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -224,12 +225,16 @@ int TextFlagsOf(const TextAttributes& text) {
 
 // Text is smoothed in grey, never with coloured subpixels: so it looks the
 // same on the screen as in a picture of the view, which a view may keep to
-// stand for its screen (MoveLayers), and as in exported pictures.
+// stand for its screen (MoveLayers), and as in exported pictures. The font
+// is named by the face the family asked for resolves to, so that a picture
+// that keeps its text as text (SVG) names the face that the control lays
+// the text out in, not a family that its reader may resolve otherwise.
 QFont FontOf(const std::string& family, double points, bool bold) {
   QFont font(QString::fromStdString(family));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(UnitsForPoints(points)))));
   font.setBold(bold);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
+  font.setFamily(QFontInfo(font).family());
   return font;
 }
 
