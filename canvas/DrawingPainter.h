@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QRectF>
+#include <QTransform>
 
 #include <functional>
 
@@ -12,6 +13,15 @@ class QFont;
 class QPainter;
 
 namespace canvas {
+
+// What painting an object needs to know of the device's pixels.
+struct DevicePixels {
+  // The painter's transform as handed over, in whose units the device's
+  // pixels lie: hatch patterns start from its origin.
+  QTransform transform;
+  // The device has no pixels of its own (see PaintRequest::pixelGrid).
+  bool grid = false;
+};
 
 // What to paint of a drawing, and where.
 struct PaintRequest {
@@ -38,6 +48,12 @@ struct PaintRequest {
   std::function<bool(int number)> objects{};
   std::function<bool(int number)> decorations{};
   bool frame = true;
+  // For a device without pixels of its own (SVG, PDF): what the raster
+  // engine lays out on the device's pixels, the lines of a cosmetic width
+  // (the thinnest line among them) and the hatch patterns, is laid out on
+  // the painter's coordinates as handed over, so that the picture shows
+  // what a bitmap with a pixel for each of those units shows.
+  bool pixelGrid = false;
 };
 
 // Paints a drawing with QPainter onto any paint device: the page, the
@@ -70,7 +86,7 @@ public:
 
   // Paints one object in logical units: the painter's transform maps them
   // to the device.
-  static void PaintObject(QPainter& painter, const DrawingObject& object);
+  static void PaintObject(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels = {});
   // Whether the object's pixels depend on where it lies beyond being
   // shifted with it: a hatched fill is laid out from the device's origin.
   static bool PaintsDevicePattern(const DrawingObject& object);

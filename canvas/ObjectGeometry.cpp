@@ -226,19 +226,19 @@ QPainterPath ShapePathOf(const DrawingObject& object) {
     path.addPolygon(PolygonOf(object.points));
     if (object.kind == ObjectKind::Polygon) {
       path.closeSubpath();
-      path.setFillRule(Qt::WindingFill);
     }
-    return path;
+  } else {
+    path = BoxShapePath(object);
+    if (object.rotation != 0) {
+      const Point centre = object.box.Centre();
+      QTransform turn;
+      turn.translate(centre.x, centre.y);
+      turn.rotate(-object.rotation);
+      turn.translate(-centre.x, -centre.y);
+      path = turn.map(path);
+    }
   }
-  path = BoxShapePath(object);
-  if (object.rotation != 0) {
-    const Point centre = object.box.Centre();
-    QTransform turn;
-    turn.translate(centre.x, centre.y);
-    turn.rotate(-object.rotation);
-    turn.translate(-centre.x, -centre.y);
-    path = turn.map(path);
-  }
+  path.setFillRule(Qt::WindingFill);
   return path;
 }
 

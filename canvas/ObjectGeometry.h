@@ -32,8 +32,11 @@ std::array<Point, 3> ArrowHead(Point tip, Point from, double length, double widt
 // line, its arrowheads, turned by its rotation.
 Box ExtentOf(const DrawingObject& object);
 
-// The object's outline in logical units, rotation applied, as a path whose
-// fill rule is the one the object is painted with.
+// The object's outline in logical units, rotation applied: the path the
+// object is painted with, so that every paint device strokes it from the
+// same start in the same direction (which places the dashes) and fills it
+// by the same rule, the nonzero winding rule of every shape the control
+// fills.
 QPainterPath ShapePathOf(const DrawingObject& object);
 
 // Whether a point lies on the object as it is drawn: inside a filled shape,

@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <limits>
 
 namespace canvas {
 
@@ -37,19 +38,28 @@ PaperSize PaperSizeOf(const Drawing& drawing, const Box& area) {
           measure(area.Height(), picture.picHeight, picture.origHeight)};
 }
 
-PaintRequest PaintRequestFor(const ExportRequest& request, double deviceWidth, double deviceHeight) {
-  const ViewTransform transform(deviceWidth / request.area.Width(), deviceHeight / request.area.Height(),
+bool IsBitmap(PictureType type) {
+  return type == PictureType::Png || type == PictureType::Bmp || type == PictureType::Jpeg;
+}
+
+PaintRequest PaintRequestFor(const ExportRequest& request, QSize pixels) {
+  const ViewTransform transform(pixels.width() / request.area.Width(), pixels.height() / request.area.Height(),
                                 {request.area.left, request.area.top});
   const bool asOnScreen = (request.options & kExportAsOnScreen) != 0;
-  PaintRequest paint{transform, QRectF(0, 0, deviceWidth, deviceHeight)};
+  PaintRequest paint{transform, QRectF(QPointF(0, 0), QSizeF(pixels))};
   paint.controlLook = asOnScreen;
   paint.pageBackground = (request.options & kExportTransparent) == 0;
   paint.hovered = asOnScreen ? request.hovered : 0;
   paint.selectionHandles = asOnScreen;
   paint.antialiased = (request.options & kExportAliased) == 0;
+  paint.pixelGrid = !IsBitmap(request.type);
   return paint;
 }
 
+// The picture's size in whole pixels: a bitmap's own, and for a vector
+// picture the grid on which it lays out what a bitmap ties to pixels (see
+// PaintRequest::pixelGrid), so that every type maps the area onto the same
+// pixels.
 bool PixelSizeOf(const ExportRequest& request, QSize& size, std::string& error) {
   const double width = std::ceil(request.area.Width() * request.scaleX);
   const double height = std::ceil(request.area.Height() * request.scaleY);
@@ -57,11 +67,15 @@ bool PixelSizeOf(const ExportRequest& request, QSize& size, std::string& error) 
     error = "The area to save is empty.";
     return false;
   }
-  if (width > kMaxExportSide || height > kMaxExportSide || width * height > kMaxExportPixels) {
+  // A vector picture's grid is bounded only by the whole numbers it is
+  // laid out in.
+  const bool bitmap = IsBitmap(request.type);
+  const double maxSide = bitmap ? kMaxExportSide : std::numeric_limits<int>::max();
+  if (width > maxSide || height > maxSide || (bitmap && width * height > kMaxExportPixels)) {
     error = "The picture would measure " + std::to_string(static_cast<long long>(width)) + " x " +
             std::to_string(static_cast<long long>(height)) + " pixels; the control writes at most " +
-            std::to_string(kMaxExportSide) + " pixels a side and " + std::to_string(kMaxExportPixels) +
-            " pixels in all.";
+            std::to_string(static_cast<long long>(maxSide)) + " pixels a side" +
+            (bitmap ? " and " + std::to_string(kMaxExportPixels) + " pixels in all." : ".");
     return false;
   }
   size = QSize(static_cast<int>(width), static_cast<int>(height));
@@ -85,7 +99,7 @@ bool WriteBitmap(const Drawing& drawing, const ExportRequest& request, QIODevice
   image.setDotsPerMeterY(static_cast<int>(std::lround(size.height() / (paper.height / 1000))));
   {
     QPainter painter(&image);
-    DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, size.width(), size.height()));
+    DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, size));
   }
   static constexpr std::pair<PictureType, const char*> kFormats[] = {
       {PictureType::Png, "PNG"}, {PictureType::Bmp, "BMP"}, {PictureType::Jpeg, "JPEG"}};
@@ -103,22 +117,28 @@ bool WriteBitmap(const Drawing& drawing, const ExportRequest& request, QIODevice
   return true;
 }
 
-bool WriteSvg(const Drawing& drawing, const ExportRequest& request, QIODevice& device, std::string&) {
-  const double width = request.area.Width() * request.scaleX;
-  const double height = request.area.Height() * request.scaleY;
+bool WriteSvg(const Drawing& drawing, const ExportRequest& request, QIODevice& device, std::string& error) {
+  QSize pixels;
+  if (!PixelSizeOf(request, pixels, error)) {
+    return false;
+  }
   const PaperSize paper = PaperSizeOf(drawing, request.area);
   QSvgGenerator generator;
   generator.setOutputDevice(&device);
-  generator.setSize(QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))));
-  generator.setViewBox(QRectF(0, 0, width, height));
-  generator.setResolution(static_cast<int>(std::lround(width / (paper.width / kMillimetresPerInch))));
+  generator.setSize(pixels);
+  generator.setViewBox(QRectF(QPointF(0, 0), QSizeF(pixels)));
+  generator.setResolution(static_cast<int>(std::lround(pixels.width() / (paper.width / kMillimetresPerInch))));
   generator.setTitle(QStringLiteral("MetaDraw drawing"));
   QPainter painter(&generator);
-  DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, width, height));
+  DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, pixels));
   return painter.end();
 }
 
 bool WritePdf(const Drawing& drawing, const ExportRequest& request, QIODevice& device, std::string& error) {
+  QSize pixels;
+  if (!PixelSizeOf(request, pixels, error)) {
+    return false;
+  }
   const PaperSize paper = PaperSizeOf(drawing, request.area);
   QPdfWriter writer(&device);
   writer.setTitle(QStringLiteral("MetaDraw drawing"));
@@ -132,7 +152,10 @@ bool WritePdf(const Drawing& drawing, const ExportRequest& request, QIODevice& d
     error = "The PDF cannot be started.";
     return false;
   }
-  DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, writer.width(), writer.height()));
+  // The page is painted in the pixels of the picture's bitmap peer, which
+  // the view transformation spreads over the page.
+  painter.setWindow(QRect(QPoint(0, 0), pixels));
+  DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, pixels));
   return painter.end();
 }
 

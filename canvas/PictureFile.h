@@ -48,7 +48,8 @@ struct ExportRequest {
   // The logical area that the picture shows.
   Box area;
   // Pixels a logical unit, for bitmaps; vector formats keep the geometry
-  // and take the same size.
+  // and take the same size, and lay out what a bitmap ties to its pixels
+  // (the thinnest lines, hatch patterns) on the same pixels.
   double scaleX = 1;
   double scaleY = 1;
   std::int32_t options = 0;
