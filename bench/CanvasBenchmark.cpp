@@ -284,6 +284,8 @@ private:
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
+  Q_OBJECT
+
 public:
   explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
   std::int64_t count = 0;
@@ -385,3 +387,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   return 0;
 }
+
+#include "CanvasBenchmark.moc"

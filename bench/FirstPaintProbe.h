@@ -7,6 +7,8 @@
 // standard output, then asks the window to close as its close box would.
 // The startup benchmark reads the line.
 class FirstPaintProbe : public QObject {
+  Q_OBJECT
+
 public:
   // Installs itself on the application object.
   FirstPaintProbe();

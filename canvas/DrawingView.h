@@ -18,6 +18,8 @@ class ViewInteraction;
 // interaction (ViewInteraction). The control decides what a pixel shows
 // (its transform) and is told the client size.
 class DrawingView : public QWidget {
+  Q_OBJECT
+
 public:
   DrawingView(DrawingControl& control, QWidget* parent);
   ~DrawingView() override;

@@ -12,6 +12,8 @@ class DrawingControl;
 // or leaving it (a click elsewhere) commits, Esc cancels. It reports once,
 // then the owner deletes it.
 class InPlaceTextEditor final : public QLineEdit {
+  Q_OBJECT
+
 public:
   using Done = std::function<void(bool commit)>;
 

@@ -3,7 +3,7 @@
 # Warnings for our own targets only; third-party headers come in as system
 # includes and are not held to them.
 function(metadraw_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wold-style-cast)
   if(METADRAW_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

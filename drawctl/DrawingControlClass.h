@@ -215,6 +215,10 @@ public:
   // Calls the member with the dispatch identifier as a method with one
   // real argument and returns the call's status code.
   virtual ole::HRESULT InvokeByDispId(std::int32_t dispId, double value);
+  // Nothing to undo at the end; virtual because a class of virtual
+  // operations may be specialised, and declared after the operations so
+  // that they keep their places.
+  virtual ~DrawingControlClass() = default;
 
   // The slot that holds the control.
   container::WindowReference W;

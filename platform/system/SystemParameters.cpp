@@ -122,6 +122,8 @@ std::filesystem::path SystemSettingsPath() {
 }
 
 class SystemParameterListener::Filter : public QObject {
+  Q_OBJECT
+
 public:
   explicit Filter(std::function<void(std::uint32_t)> onChange) : onChange_(std::move(onChange)) {
     Hub().installEventFilter(this);
@@ -147,3 +149,5 @@ SystemParameterListener::SystemParameterListener(std::function<void(std::uint32_
 SystemParameterListener::~SystemParameterListener() = default;
 
 } // namespace sys
+
+#include "SystemParameters.moc"

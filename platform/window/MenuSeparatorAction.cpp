@@ -14,6 +14,8 @@ namespace {
 // the menu's style with the menu's options, so it looks like the
 // separators that the menu draws itself.
 class SeparatorLine : public QWidget {
+  Q_OBJECT
+
 public:
   // The menu sees every mouse event over the line and ignores it there,
   // as over any separator.
@@ -54,3 +56,5 @@ MenuSeparatorAction::MenuSeparatorAction(QObject* parent) : QWidgetAction(parent
 QWidget* MenuSeparatorAction::createWidget(QWidget* menu) { return new SeparatorLine(menu); }
 
 } // namespace window
+
+#include "MenuSeparatorAction.moc"

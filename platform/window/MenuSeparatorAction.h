@@ -11,6 +11,8 @@ namespace window {
 // separator to the menu, so it cannot be hovered, chosen or reached with
 // the arrow keys.
 class MenuSeparatorAction : public QWidgetAction {
+  Q_OBJECT
+
 public:
   explicit MenuSeparatorAction(QObject* parent);
 

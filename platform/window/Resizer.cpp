@@ -27,6 +27,8 @@ struct Placement {
 
 // Watches the client area's size and places the controls after each change.
 class Resizer::Follower : public QObject {
+  Q_OBJECT
+
 public:
   // The declared layout is the description's, whatever size the client
   // area happens to have when the resizer is attached.
@@ -97,3 +99,5 @@ bool Resizer::Attach(Window& window, std::uint8_t strategy, std::optional<QSize>
 void Resizer::Detach() { follower_.reset(); }
 
 } // namespace window
+
+#include "Resizer.moc"

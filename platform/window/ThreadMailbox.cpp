@@ -18,7 +18,8 @@ const QEvent::Type kPostedEventType = static_cast<QEvent::Type>(QEvent::register
 
 class PostedEvent : public QEvent {
 public:
-  PostedEvent(std::int32_t code, std::int16_t control) : QEvent(kPostedEventType), code(code), control(control) {}
+  PostedEvent(std::int32_t eventCode, std::int16_t controlNumber)
+      : QEvent(kPostedEventType), code(eventCode), control(controlNumber) {}
   const std::int32_t code;
   const std::int16_t control;
 };
@@ -28,6 +29,8 @@ public:
 // Lives in the mailbox's thread and receives what other threads post
 // there through Qt's own thread-safe, order-keeping event queue.
 class ThreadMailbox::Receiver : public QObject {
+  Q_OBJECT
+
 public:
   explicit Receiver(ThreadMailbox& mailbox) : mailbox_(mailbox) {
     std::lock_guard lock(RegistryMutex());
@@ -138,3 +141,5 @@ bool PostEvent(std::int32_t event, std::int16_t control, std::int32_t thread) {
 }
 
 } // namespace window
+
+#include "ThreadMailbox.moc"

@@ -37,6 +37,8 @@ QIcon IconFromFile(const std::string& file) {
 // The top-level widget. While a window manager runs the window, a close
 // request is the manager's to handle; the close box only asks.
 class Window::Frame : public QMainWindow {
+  Q_OBJECT
+
 public:
   explicit Frame(Window& window) : window_(window) {}
 
@@ -233,3 +235,5 @@ void Window::ControlDeactivating(container::ControlSlot& slot) {
 }
 
 } // namespace window
+
+#include "Window.moc"

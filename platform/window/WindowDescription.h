@@ -12,8 +12,8 @@ namespace window {
 // empty width or height is the control's own natural size.
 struct DialogRect {
   DialogRect() = default;
-  DialogRect(int x, int y, std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt)
-      : x(x), y(y), width(width), height(height) {}
+  DialogRect(int left, int top, std::optional<int> across = std::nullopt, std::optional<int> down = std::nullopt)
+      : x(left), y(top), width(across), height(down) {}
 
   int x = 0;
   int y = 0;

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(EveryType, ExportedPictureTest,
                                                 kLooseTolerance},
                                          Reader{PictureType::Bmp, "bmp", nullptr, nullptr, true},
                                          Reader{PictureType::Jpeg, "jpg", nullptr, nullptr, false, kLooseTolerance}),
-                         [](const testing::TestParamInfo<Reader>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Reader>& reader) { return std::string(reader.param.name); });
 
 } // namespace
 } // namespace canvas

@@ -105,7 +105,7 @@ TEST_P(LiveMoveTest, TheViewShowsAFreshPaintAtEveryStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FullWindowDrag, LiveMoveTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+                         [](const testing::TestParamInfo<bool>& drag) { return drag.param ? "On" : "Off"; });
 
 } // namespace
 } // namespace canvas

@@ -125,31 +125,31 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"at twice the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 2},
                     PictureCase{"at one and a half times the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 1.5},
                     PictureCase{"hovered object that moves",
-                                [](MoveLayersTest& t) { t.Control().SetHoveredObject(133); },
+                                [](MoveLayersTest& test) { test.Control().SetHoveredObject(133); },
                                 {60, 133, 251}},
                     PictureCase{"hovered and selected objects that stay",
-                                [](MoveLayersTest& t) {
-                                  t.Control().SetHoveredObject(134);
-                                  t.Select({2, 132, 140});
+                                [](MoveLayersTest& test) {
+                                  test.Control().SetHoveredObject(134);
+                                  test.Select({2, 132, 140});
                                 },
                                 {60, 133, 251}},
                     PictureCase{"page smaller than the view, with a gradient, a border line and the control's frame",
-                                [](MoveLayersTest& t) {
-                                  t.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(0.5)});
-                                  t.control_.Set("BackStyle", 0);
-                                  t.control_.Set("GradientStyle", 3);
-                                  t.control_.Set("PicBorderColor", 0x3060C0);
-                                  t.control_.Set("BorderStyle", 1);
+                                [](MoveLayersTest& test) {
+                                  test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(0.5)});
+                                  test.control_.Set("BackStyle", 0);
+                                  test.control_.Set("GradientStyle", 3);
+                                  test.control_.Set("PicBorderColor", 0x3060C0);
+                                  test.control_.Set("BorderStyle", 1);
                                 },
                                 {5, 100, 256}},
                     PictureCase{"nothing that moves, as while outlines move over the drawing",
-                                [](MoveLayersTest& t) {
-                                  t.Control().SetHoveredObject(134);
-                                  t.Select({2, 132, 140});
+                                [](MoveLayersTest& test) {
+                                  test.Control().SetHoveredObject(134);
+                                  test.Select({2, 132, 140});
                                 },
                                 {}},
                     PictureCase{"objects that come into view from outside it",
-                                [](MoveLayersTest& t) { t.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(2)}); },
+                                [](MoveLayersTest& test) { test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(2)}); },
                                 {120, 200, 255},
                                 1,
                                 {{0, 0}, {-100, -100}, {-400, -460}, {-600, -600}, {-200, 40}}}));
@@ -185,25 +185,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::Values(
             Interruption{"an automation write to an object that stays",
-                         [](MoveLayersTest& t) {
-                           t.control_.Set("ObjNumber", 34);
-                           t.control_.Set("FillColor", 0x00FF00);
+                         [](MoveLayersTest& test) {
+                           test.control_.Set("ObjNumber", 34);
+                           test.control_.Set("FillColor", 0x00FF00);
                          }},
             Interruption{"an automation write to a moved object",
-                         [](MoveLayersTest& t) {
-                           t.control_.Set("ObjNumber", 49);
-                           t.control_.Set("FillColor", 0x0000FF);
+                         [](MoveLayersTest& test) {
+                           test.control_.Set("ObjNumber", 49);
+                           test.control_.Set("FillColor", 0x0000FF);
                          }},
-            Interruption{"the selection of an object that stays", [](MoveLayersTest& t) { t.Select({34}); }},
-            Interruption{"the hovered object", [](MoveLayersTest& t) { t.Control().SetHoveredObject(34); }},
-            Interruption{"the page's colour", [](MoveLayersTest& t) { t.control_.Set("PicBackColor", 0xC0F0F0); }},
+            Interruption{"the selection of an object that stays", [](MoveLayersTest& test) { test.Select({34}); }},
+            Interruption{"the hovered object", [](MoveLayersTest& test) { test.Control().SetHoveredObject(34); }},
+            Interruption{"the page's colour", [](MoveLayersTest& test) { test.control_.Set("PicBackColor", 0xC0F0F0); }},
             Interruption{"the zoom",
-                         [](MoveLayersTest& t) { t.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(1.5)}); }},
+                         [](MoveLayersTest& test) { test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(1.5)}); }},
             Interruption{"the scroll offsets",
-                         [](MoveLayersTest& t) { t.control_.InvokeId(7, ole::DISPATCH_METHOD, {R8(100)}); }},
+                         [](MoveLayersTest& test) { test.control_.InvokeId(7, ole::DISPATCH_METHOD, {R8(100)}); }},
             Interruption{"the view's size",
-                         [](MoveLayersTest& t) {
-                           t.Control().SetClientSize({400, 500});
+                         [](MoveLayersTest& test) {
+                           test.Control().SetClientSize({400, 500});
                          }}),
         testing::Bool()));
 

@@ -8,6 +8,8 @@ namespace canvas::driver {
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject {
+  Q_OBJECT
+
 public:
   explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
   int count = 0;

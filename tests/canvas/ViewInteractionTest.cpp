@@ -163,8 +163,8 @@ TEST_P(HitObjectTest, OnlyObjectsWithTheClickFlagAreHit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HitObjectTest, testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11),
-                         [](const testing::TestParamInfo<std::int32_t>& info) {
-                           return "EditMode" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<std::int32_t>& mode) {
+                           return "EditMode" + std::to_string(mode.param);
                          });
 
 TEST_F(MouseEventsTest, AClientThatClearsTheDrawingDuringAnEventLeavesTheViewSound) {

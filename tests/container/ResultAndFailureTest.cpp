@@ -221,7 +221,7 @@ TEST_F(ContainerTest, ReadsOfMissingControlsGiveTheEmptyTextOrTheNoInterfaceText
   EXPECT_EQ(container::GetMember(&window, 7, "BackColor"), "No ole automation interface") << "an empty slot";
 
   const auto withoutAutomation = RecordingControl::Create(false);
-  testsupport::ScopedControlFactory factory("Test.NoAutomation",
+  testsupport::ScopedControlFactory noAutomation("Test.NoAutomation",
                                             ole::ComPtr<ole::IUnknown>(withoutAutomation->Unknown()));
   container::SetMember(&window, 7, "31942", SetValue::Text("Test.NoAutomation"));
   EXPECT_EQ(container::GetMember(&window, 7, "BackColor"), "No ole automation interface");

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return std::string();
                         },
                         {"Invoke SavePicture method (BSTR \"" + kLongName.substr(0, 255) + "\", I4 0, I4 3)"}}),
-    [](const testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OperationCase>& operation) { return std::string(operation.param.name); });
 
 TEST_F(WrapperTest, FixedKindAddsSendTheirKindThenReReadThePictureState) {
   using Add = void (DrawingControlClass::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);

@@ -121,9 +121,9 @@ std::string KindText(std::uint16_t flags) {
 
 std::string RecordedCall::Text() const {
   if (kind == Kind::GetIDsOfNames) {
-    char locale[16];
-    std::snprintf(locale, sizeof locale, "0x%X", static_cast<unsigned>(this->locale));
-    return "GetIDsOfNames " + name + " " + locale;
+    char localeText[16];
+    std::snprintf(localeText, sizeof localeText, "0x%X", static_cast<unsigned>(locale));
+    return "GetIDsOfNames " + name + " " + localeText;
   }
   std::string text = "Invoke " + name + " " + KindText(flags) + " (";
   for (std::size_t i = 0; i < arguments.size(); ++i) {
