@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -8,5 +9,9 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // Qt's raster painter fills large areas on the global thread pool. Its threads are joined while the process still
+  // runs, so that the leak check at exit never meets one of them half torn down.
+  QThreadPool::globalInstance()->waitForDone();
+  return status;
 }
