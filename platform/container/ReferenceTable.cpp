@@ -1,5 +1,7 @@
 #include "platform/container/ReferenceTable.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <charconv>
 #include <vector>
 
@@ -72,7 +74,7 @@ std::string ReferenceTable::ReferenceText(std::int64_t entry) {
 }
 
 std::optional<std::int64_t> ReferenceTable::ParseEntryNumber(std::string_view digits) {
-  if (digits.front() < '0' || digits.front() > '9') {
+  if (!text::IsDigit(digits.front())) {
     return std::nullopt;
   }
   std::int64_t entry = 0;
