@@ -2,6 +2,7 @@
 
 #include "automation/SafeArrayClass.h"
 #include "drawctl/MemberExpression.h"
+#include "platform/container/MessagePresenter.h"
 #include "platform/container/OleContainer.h"
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ComRuntime.h"
@@ -11,7 +12,6 @@
 #include "platform/ole/Variant.h"
 #include "platform/system/WindowHandles.h"
 #include "platform/text/AsciiText.h"
-#include "platform/window/QtMessagePresenter.h"
 
 #include <algorithm>
 #include <array>
@@ -228,7 +228,7 @@ void DrawingControlClass::Connect(container::WindowReference window, std::int16_
   Set(*this, Property(container::PROP_ReportException), SetValue::Text("1"));
   const std::string object = ole::FixedText(Get(*this, Property(container::PROP_Object)), kObjectCheckWidth);
   if (text::TrimTrailingBlanks(object).empty()) {
-    window::ShowMessage(kControlNotFound, "Error");
+    container::ShowMessage(kControlNotFound, "Error");
     return;
   }
   // The window's own client-area handle: control number 0.
