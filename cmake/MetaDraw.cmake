@@ -14,10 +14,37 @@ function(metadraw_warnings target)
   endif()
 endfunction()
 
-# One static library per subsystem folder.
+# Points a binary that lands in folder at the shared runtime libraries in
+# lib/, relative to where the binary itself is.
+function(metadraw_run_path target folder)
+  cmake_path(RELATIVE_PATH CMAKE_LIBRARY_OUTPUT_DIRECTORY BASE_DIRECTORY ${folder} OUTPUT_VARIABLE to_libraries)
+  string(REGEX REPLACE "/$" "" to_libraries "${to_libraries}")
+  if(to_libraries STREQUAL ".")
+    set(run_path "$ORIGIN")
+  else()
+    set(run_path "$ORIGIN/${to_libraries}")
+  endif()
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "${run_path}")
+endfunction()
+
+# One library per subsystem folder, static, or with SHARED a versioned
+# shared library in lib/ for the runtime that the program and the
+# separately loaded drawing control share, so that the process holds one
+# copy of it.
 function(metadraw_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "SHARED" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(ARG_SHARED)
+    add_library(${name} SHARED ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES
+      OUTPUT_NAME metadraw_${name}
+      VERSION ${PROJECT_VERSION}
+      SOVERSION ${PROJECT_VERSION_MAJOR})
+    metadraw_run_path(${name} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+    # Nothing links against an installed tree, so it needs no link-time name.
+    install(TARGETS ${name} LIBRARY DESTINATION lib NAMELINK_SKIP)
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   metadraw_warnings(${name})
