@@ -1,5 +1,7 @@
 # Project-wide build helpers.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # Warnings for our own targets only; third-party headers come in as system
 # includes and are not held to them.
 function(metadraw_warnings target)
@@ -11,6 +13,32 @@ function(metadraw_warnings target)
   # inlines string concatenation in optimised builds (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+endfunction()
+
+# The folder of the current CMakeLists.txt, relative to the source tree.
+function(metadraw_source_folder out)
+  cmake_path(RELATIVE_PATH CMAKE_CURRENT_SOURCE_DIR BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE folder)
+  set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# Gives a library an include root of its own, under the build tree, that
+# holds its source folder alone (a link to it, at the folder's place in
+# the source tree), so that its headers keep their names
+# ("platform/ole/Variant.h") and only a target that links the library sees
+# them. A header included against the layers then fails to compile, even
+# where nothing would need linking.
+function(metadraw_include_root target)
+  metadraw_source_folder(folder)
+  set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  cmake_path(GET folder PARENT_PATH parent)
+  file(MAKE_DIRECTORY ${root}/${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
   endif()
 endfunction()
 
@@ -45,13 +73,17 @@ function(metadraw_add_library name)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  metadraw_include_root(${name})
+  metadraw_source_folder(folder)
+  metadraw_layer_member(${name} ${folder})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   metadraw_warnings(${name})
 endfunction()
 
 # A GoogleTest executable whose cases are registered with CTest under the
 # label of the folder they test. GUI tests run on Qt's offscreen platform.
+# A test sees the headers of what it links, its own folder's and those of
+# tests/support.
 function(metadraw_add_gtest name)
   cmake_parse_arguments(ARG "QT_MAIN" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -60,7 +92,7 @@ function(metadraw_add_gtest name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
   metadraw_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -4,9 +4,9 @@
 #include "platform/container/OleContainer.h"
 #include "platform/text/AsciiText.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/WindowTestSupport.h"
 #include "tests/support/controls/RecordingControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
-#include "tests/window/WindowTestSupport.h"
 
 #include <QTest>
 

@@ -1,6 +1,5 @@
-#include "WindowTestSupport.h"
-
 #include "platform/window/QtMessagePresenter.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
