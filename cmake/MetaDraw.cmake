@@ -94,12 +94,18 @@ function(metadraw_add_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gmock)
   metadraw_warnings(${name})
+  # The environment is one property whose value is a list. On its way to
+  # CTest its separators pass three list expansions (gtest_discover_tests,
+  # its discovery script, the tests' properties), each of which takes one
+  # level of escaping off: \\\\\\\; then \\\; then \;.
+  set(environment QT_QPA_PLATFORM=offscreen ${ARG_ENVIRONMENT})
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" environment "${environment}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${ARG_LABEL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENVIRONMENT}")
+      ENVIRONMENT "${environment}")
 endfunction()
 
 # A libFuzzer target; built only with the fuzz preset.
