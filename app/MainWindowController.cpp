@@ -6,7 +6,7 @@
 #include "automation/ControlEventForwarding.h"
 #include "automation/EventMessageQueue.h"
 #include "platform/errors/ErrorManager.h"
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
 #include "platform/window/Random.h"
 #include "platform/window/Window.h"
 
@@ -29,8 +29,7 @@ constexpr std::int32_t kHotSpotLeft = 1;
 constexpr std::int32_t kHighestColor = 16777215;
 constexpr std::int32_t kWidestLine = 8;
 
-constexpr char kDrawPrompt[] =
-    "Use the mouse to draw the object or click right mouse button to change to Select mode";
+constexpr char kDrawPrompt[] = "Use the mouse to draw the object or click right mouse button to change to Select mode";
 constexpr char kSelectPrompt[] = "Use the mouse to select, move or resize objects";
 
 // A random whole number from 1 to 1000 scaled to 0..highest, cut toward
@@ -103,9 +102,9 @@ void MainWindowController::TakeControlMessage() {
     return;
   }
   const EventMessageRecord record = EventMessageQueue.front();
-  const std::string_view name = ole::TrimTrailingBlanks(record.MQ_MESSAGENAME);
+  const std::string_view name = text::TrimTrailingBlanks(record.MQ_MESSAGENAME);
   if (name == "OnHotSpot") {
-    ShowHotSpot(record.MQ_LPARAM3, ole::TrimTrailingBlanks(record.MQ_TAG));
+    ShowHotSpot(record.MQ_LPARAM3, text::TrimTrailingBlanks(record.MQ_TAG));
   } else if (name == "HitObject") {
     ArmDrawingTool();
   } else if (name == "MouseUp" && record.MQ_LPARAM1 == kRightButton) {

@@ -4,6 +4,7 @@
 #include "platform/container/OleContainer.h"
 #include "platform/ole/FixedText.h"
 #include "platform/ole/NumberText.h"
+#include "platform/text/AsciiText.h"
 
 #include <string_view>
 #include <utility>
@@ -54,10 +55,10 @@ std::int32_t ForwardControlEvent(ole::DISPPARAMS* params, std::int16_t controlNu
   if (dispatchId == ole::DISPID_MOUSEMOVE) {
     return kForwarded;
   }
-  const std::string eventName = container::GetMember(
-      nullptr, controlNumber, ole::NumberText::Long(container::PROP_LastEventName));
+  const std::string eventName =
+      container::GetMember(nullptr, controlNumber, ole::NumberText::Long(container::PROP_LastEventName));
   EventMessageRecord record;
-  if (FillRecord(ole::TrimTrailingBlanks(eventName), params, record)) {
+  if (FillRecord(text::TrimTrailingBlanks(eventName), params, record)) {
     EventMessageQueue.push_back(std::move(record));
     window::PostEvent(ControlMessageEvent, 0, MainWindowThread);
   }

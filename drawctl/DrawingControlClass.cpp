@@ -2,15 +2,16 @@
 
 #include "automation/SafeArrayClass.h"
 #include "drawctl/MemberExpression.h"
-#include "platform/ole/NumberText.h"
+#include "platform/container/MessagePresenter.h"
 #include "platform/container/OleContainer.h"
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ComRuntime.h"
 #include "platform/ole/Dispatch.h"
 #include "platform/ole/FixedText.h"
+#include "platform/ole/NumberText.h"
 #include "platform/ole/Variant.h"
 #include "platform/system/WindowHandles.h"
-#include "platform/window/QtMessagePresenter.h"
+#include "platform/text/AsciiText.h"
 
 #include <algorithm>
 #include <array>
@@ -117,14 +118,14 @@ std::string TextProperty(const DrawingControlClass& wrapper, std::string_view ex
   if (get != 0) {
     return Get(wrapper, expression);
   }
-  Set(wrapper, expression, SetValue::Text(ole::TrimTrailingBlanks(value)));
+  Set(wrapper, expression, SetValue::Text(text::TrimTrailingBlanks(value)));
   return {};
 }
 
 std::string TrimmedTextProperty(const DrawingControlClass& wrapper, std::string_view expression, std::string_view value,
                                 std::uint8_t get) {
   std::string text = TextProperty(wrapper, expression, value, get);
-  text.resize(ole::TrimTrailingBlanks(text).size());
+  text.resize(text::TrimTrailingBlanks(text).size());
   return text;
 }
 
@@ -156,7 +157,7 @@ private:
 // no live control.
 ole::ComPtr<ole::IDispatch> DirectInterface(const DrawingControlClass& wrapper) {
   const std::string object = Get(wrapper, Property(container::PROP_Object));
-  const std::string_view reference = ole::TrimTrailingBlanks(ole::CutText(object, kDirectReferenceLength));
+  const std::string_view reference = text::TrimTrailingBlanks(ole::CutText(object, kDirectReferenceLength));
   if (reference.empty()) {
     return {};
   }
@@ -195,7 +196,8 @@ std::int32_t TruncateToLong(double value) {
   return static_cast<std::int32_t>(std::clamp(std::trunc(value), kLowest, kHighest));
 }
 
-template <typename Number> void StoreAt(DrawCommandRecord& record, std::size_t offset, Number value) {
+template <typename Number>
+void StoreAt(DrawCommandRecord& record, std::size_t offset, Number value) {
   static_assert(std::is_trivially_copyable_v<Number>);
   std::memcpy(record.BYTES.data() + offset, &value, sizeof value);
 }
@@ -225,8 +227,8 @@ void DrawingControlClass::Connect(container::WindowReference window, std::int16_
   Set(*this, Property(container::PROP_Create), SetValue::Text(kProgId));
   Set(*this, Property(container::PROP_ReportException), SetValue::Text("1"));
   const std::string object = ole::FixedText(Get(*this, Property(container::PROP_Object)), kObjectCheckWidth);
-  if (ole::TrimTrailingBlanks(object).empty()) {
-    window::ShowMessage(kControlNotFound, "Error");
+  if (text::TrimTrailingBlanks(object).empty()) {
+    container::ShowMessage(kControlNotFound, "Error");
     return;
   }
   // The window's own client-area handle: control number 0.
@@ -271,12 +273,12 @@ std::int32_t DrawingControlClass::BackColor(std::int32_t value, std::uint8_t get
 }
 
 std::int32_t DrawingControlClass::LoadPicture(std::string_view fileName, std::int16_t option1, std::int16_t option2) {
-  const std::string_view name = ole::CutText(ole::TrimTrailingBlanks(fileName), kLoadNameLength);
+  const std::string_view name = ole::CutText(text::TrimTrailingBlanks(fileName), kLoadNameLength);
   return GetLong(*this, MemberExpression("LoadPicture").Bare(name).Long(option1).Long(option2).Text());
 }
 
 void DrawingControlClass::SavePicture(std::string_view fileName, std::uint8_t saveOption, std::uint8_t pictureType) {
-  const std::string_view name = ole::CutText(ole::TrimTrailingBlanks(fileName), kSaveNameLength);
+  const std::string_view name = ole::CutText(text::TrimTrailingBlanks(fileName), kSaveNameLength);
   Call(*this, SavePictureText(name, saveOption, pictureType));
 }
 

@@ -1,7 +1,7 @@
 #include "drawctl/MemberExpression.h"
 
 #include "platform/ole/NumberText.h"
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
 
 namespace drawctl {
 
@@ -26,12 +26,12 @@ MemberExpression& MemberExpression::Real(double value) {
 }
 
 MemberExpression& MemberExpression::Quoted(std::string_view text) {
-  NextArgument().append(1, '"').append(ole::TrimTrailingBlanks(text)).append(1, '"');
+  NextArgument().append(1, '"').append(text::TrimTrailingBlanks(text)).append(1, '"');
   return *this;
 }
 
 MemberExpression& MemberExpression::Bare(std::string_view text) {
-  NextArgument() += ole::TrimTrailingBlanks(text);
+  NextArgument() += text::TrimTrailingBlanks(text);
   return *this;
 }
 

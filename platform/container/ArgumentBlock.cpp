@@ -1,8 +1,7 @@
 #include "platform/container/ArgumentBlock.h"
 
 #include "platform/container/ReferenceTable.h"
-#include "platform/ole/FixedText.h"
-
+#include "platform/text/AsciiText.h"
 
 namespace container {
 
@@ -159,8 +158,8 @@ ole::HRESULT ArgumentBlock::TypeArgument(const ArgumentText& argument, ole::VARI
   if (const auto entry = ReferenceTable::ParseReferenceText(text)) {
     return SetObject(*entry, value);
   }
-  const bool isTrue = ole::EqualsIgnoringCase(text, "TRUE");
-  if (isTrue || ole::EqualsIgnoringCase(text, "FALSE")) {
+  const bool isTrue = text::EqualsIgnoringCase(text, "TRUE");
+  if (isTrue || text::EqualsIgnoringCase(text, "FALSE")) {
     value = ole::MakeBool(isTrue);
     return ole::S_OK;
   }

@@ -1,5 +1,7 @@
 #include "platform/container/ExpressionScanner.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <array>
 #include <charconv>
 #include <limits>
@@ -10,7 +12,7 @@ namespace {
 
 constexpr std::int32_t kFirstContainerProperty = 28672;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
 
 // The characters that end a member name, looked up by their byte value:
 // names are scanned on every access.

@@ -1,5 +1,7 @@
 #include "platform/container/MessagePresenter.h"
 
+#include "platform/container/ContainerWindow.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -30,6 +32,10 @@ void SetMessagePresenter(MessagePresenter* presenter) { installed.store(presente
 MessagePresenter& CurrentMessagePresenter() {
   MessagePresenter* presenter = installed.load();
   return presenter != nullptr ? *presenter : DefaultPresenter();
+}
+
+void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+  CurrentMessagePresenter().Present({std::string(caption), std::string(text), icon, ContainerWindow::ActiveWindow()});
 }
 
 ScopedMessagePresenter::ScopedMessagePresenter(MessagePresenter& presenter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace container {
@@ -37,6 +38,11 @@ public:
 // to standard error. Installing null restores that default.
 void SetMessagePresenter(MessagePresenter* presenter);
 MessagePresenter& CurrentMessagePresenter();
+
+// The platform's message box: a box with the text and caption, owned by
+// the calling thread's active window, shown through the process's message
+// presenter. Returns when the person has closed it.
+void ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon = MessageIcon::None);
 
 // Installs a presenter for the lifetime of a scope and restores the one
 // before it afterwards.

@@ -9,6 +9,7 @@
 #include "platform/ole/FixedText.h"
 #include "platform/ole/NumberText.h"
 #include "platform/ole/Variant.h"
+#include "platform/text/AsciiText.h"
 
 #include <algorithm>
 #include <array>
@@ -262,7 +263,7 @@ std::string_view SetValue::Rendered() const {
     char digits[24];
     rendered_.assign(digits, std::to_chars(digits, digits + sizeof digits, *number_).ptr);
   }
-  return ole::TrimTrailingBlanks(rendered_);
+  return text::TrimTrailingBlanks(rendered_);
 }
 
 std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
@@ -270,7 +271,7 @@ std::string GetMember(WindowReference window, std::int16_t controlNumber, std::s
   if (target.window == nullptr) {
     return {};
   }
-  expression = ole::TrimTrailingBlanks(expression);
+  expression = text::TrimTrailingBlanks(expression);
   if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
     return GetContainerProperty(target, *property, controlNumber);
   }
@@ -299,7 +300,7 @@ void CallMember(WindowReference window, std::int16_t controlNumber, std::string_
   if (target.window == nullptr) {
     return;
   }
-  expression = ole::TrimTrailingBlanks(expression);
+  expression = text::TrimTrailingBlanks(expression);
   if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
     CallContainerProperty(target, *property);
     return;
@@ -310,13 +311,12 @@ void CallMember(WindowReference window, std::int16_t controlNumber, std::string_
   GetOrCall(*target.slot, expression, kCallWithArguments, kCallBare, nullptr, FailureReporter(*target.slot));
 }
 
-void SetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression,
-               const SetValue& value) {
+void SetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression, const SetValue& value) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
     return;
   }
-  expression = ole::TrimTrailingBlanks(expression);
+  expression = text::TrimTrailingBlanks(expression);
   if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
     SetContainerProperty(target, *property, value.Rendered());
     return;

@@ -1,5 +1,7 @@
 #include "platform/container/ReferenceTable.h"
 
+#include "platform/text/AsciiText.h"
+
 #include <charconv>
 #include <vector>
 
@@ -50,17 +52,18 @@ bool ReferenceTable::Release(std::int64_t entry) {
 }
 
 void ReferenceTable::Forget(ole::IDispatch* object) {
-  // Let go outside the lock, as in Release.
-  std::vector<ole::ComPtr<ole::IDispatch>> released;
+  // Let go outside the lock, as in Release: the entries leave the table
+  // whole, with their references, and are given back when they go here.
+  std::vector<decltype(entries_)::node_type> released;
   {
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [&](auto& entry) {
-      if (entry.second.get() != object) {
-        return false;
+    for (auto entry = entries_.begin(); entry != entries_.end();) {
+      if (entry->second.get() == object) {
+        released.push_back(entries_.extract(entry++));
+      } else {
+        ++entry;
       }
-      released.push_back(std::move(entry.second));
-      return true;
-    });
+    }
   }
 }
 
@@ -71,7 +74,7 @@ std::string ReferenceTable::ReferenceText(std::int64_t entry) {
 }
 
 std::optional<std::int64_t> ReferenceTable::ParseEntryNumber(std::string_view digits) {
-  if (digits.front() < '0' || digits.front() > '9') {
+  if (!text::IsDigit(digits.front())) {
     return std::nullopt;
   }
   std::int64_t entry = 0;

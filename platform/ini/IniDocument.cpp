@@ -1,6 +1,6 @@
 #include "platform/ini/IniDocument.h"
 
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,7 +14,9 @@ namespace ini {
 namespace {
 
 // Qt's spelling of a path, byte for byte what the system has.
-QString QtPath(const std::filesystem::path& path) { return QFile::decodeName(QByteArray::fromStdString(path.native())); }
+QString QtPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
 
 } // namespace
 
@@ -32,16 +34,16 @@ IniDocument IniDocument::Parse(std::string_view text) {
 
     Line line;
     line.text = raw;
-    const std::string_view content = ole::TrimWhiteSpace(raw);
+    const std::string_view content = text::TrimWhiteSpace(raw);
     const std::size_t equals = content.find('=');
     if (content.size() >= 2 && content.front() == '[' && content.back() == ']') {
       line.kind = Line::Kind::Header;
-      line.name = ole::TrimWhiteSpace(content.substr(1, content.size() - 2));
+      line.name = text::TrimWhiteSpace(content.substr(1, content.size() - 2));
     } else if (!content.empty() && content.front() != ';' && content.front() != '#' &&
-               equals != std::string_view::npos && !ole::TrimWhiteSpace(content.substr(0, equals)).empty()) {
+               equals != std::string_view::npos && !text::TrimWhiteSpace(content.substr(0, equals)).empty()) {
       line.kind = Line::Kind::Entry;
-      line.name = ole::TrimWhiteSpace(content.substr(0, equals));
-      line.value = ole::TrimWhiteSpace(content.substr(equals + 1));
+      line.name = text::TrimWhiteSpace(content.substr(0, equals));
+      line.value = text::TrimWhiteSpace(content.substr(equals + 1));
     }
     document.lines_.push_back(std::move(line));
   }
@@ -81,7 +83,7 @@ bool IniDocument::Save(const std::filesystem::path& path) const {
 
 std::size_t IniDocument::FindSection(std::string_view section) const {
   const auto found = std::find_if(lines_.begin(), lines_.end(), [&](const Line& line) {
-    return line.kind == Line::Kind::Header && ole::EqualsIgnoringCase(line.name, section);
+    return line.kind == Line::Kind::Header && text::EqualsIgnoringCase(line.name, section);
   });
   return static_cast<std::size_t>(found - lines_.begin());
 }
@@ -89,7 +91,7 @@ std::size_t IniDocument::FindSection(std::string_view section) const {
 std::size_t IniDocument::SectionEnd(std::size_t header) const {
   std::size_t end = header + 1;
   for (std::size_t i = header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Header; ++i) {
-    if (!ole::TrimWhiteSpace(lines_[i].text).empty()) {
+    if (!text::TrimWhiteSpace(lines_[i].text).empty()) {
       end = i + 1;
     }
   }
@@ -98,7 +100,7 @@ std::size_t IniDocument::SectionEnd(std::size_t header) const {
 
 const IniDocument::Line* IniDocument::FindEntry(std::string_view section, std::string_view key) const {
   for (std::size_t i = FindSection(section) + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Header; ++i) {
-    if (lines_[i].kind == Line::Kind::Entry && ole::EqualsIgnoringCase(lines_[i].name, key)) {
+    if (lines_[i].kind == Line::Kind::Entry && text::EqualsIgnoringCase(lines_[i].name, key)) {
       return &lines_[i];
     }
   }

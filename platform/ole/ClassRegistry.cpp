@@ -1,21 +1,11 @@
 #include "platform/ole/ClassRegistry.h"
 
-#include "platform/ole/FixedText.h"
-
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 namespace ole {
-
-bool ClassRegistry::CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 ClassRegistry& ClassRegistry::Instance() {
   static ClassRegistry registry;
@@ -54,13 +44,13 @@ HRESULT ClassRegistry::LoadRegistryFile(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::string line;
   while (std::getline(file, line)) {
-    const std::string_view entry = TrimWhiteSpace(line);
+    const std::string_view entry = text::TrimWhiteSpace(line);
     const auto equals = entry.find('=');
     if (entry.empty() || entry.front() == '#' || entry.front() == ';' || equals == std::string_view::npos) {
       continue;
     }
-    const std::string_view progId = TrimWhiteSpace(entry.substr(0, equals));
-    std::filesystem::path library(std::string(TrimWhiteSpace(entry.substr(equals + 1))));
+    const std::string_view progId = text::TrimWhiteSpace(entry.substr(0, equals));
+    std::filesystem::path library(std::string(text::TrimWhiteSpace(entry.substr(equals + 1))));
     if (progId.empty() || library.empty()) {
       continue;
     }

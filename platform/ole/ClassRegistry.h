@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ole/Dispatch.h"
+#include "platform/text/AsciiText.h"
 
 #include <functional>
 #include <map>
@@ -44,16 +45,11 @@ public:
   HRESULT CreateInstance(std::string_view progId, const IID& iid, void** object);
 
 private:
-  struct CaseInsensitiveLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
-  };
-
   HRESULT EntryPointFor(const std::string& libraryPath, ComponentCreateFunction& entry);
 
   std::mutex mutex_;
-  std::map<std::string, ClassFactory, CaseInsensitiveLess> factories_;
-  std::map<std::string, std::string, CaseInsensitiveLess> libraries_;
+  std::map<std::string, ClassFactory, text::LessIgnoringCase> factories_;
+  std::map<std::string, std::string, text::LessIgnoringCase> libraries_;
   std::map<std::string, ComponentCreateFunction> loaded_;
 };
 

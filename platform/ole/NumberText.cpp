@@ -1,6 +1,7 @@
 #include "platform/ole/NumberText.h"
 
 #include "platform/ole/Variant.h"
+#include "platform/text/AsciiText.h"
 
 #include <charconv>
 #include <limits>
@@ -10,7 +11,7 @@ namespace ole {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
 
 // The parts of a number at the start of a text.
 struct ScannedNumber {

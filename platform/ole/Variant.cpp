@@ -1,8 +1,8 @@
 #include "platform/ole/Variant.h"
 
 #include "platform/ole/Dispatch.h"
-#include "platform/ole/FixedText.h"
 #include "platform/ole/SafeArray.h"
+#include "platform/text/AsciiText.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,19 +15,7 @@ namespace ole {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && IsBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+using text::IsDigit;
 
 // A whole number in text: optional sign, then digits and nothing else.
 bool IsWholeNumberText(std::string_view text) {
@@ -176,7 +164,7 @@ struct Number {
 
 Number ParseNumberText(std::string_view text) {
   Number number;
-  text = TrimBlanks(text);
+  text = text::TrimBlanksAndTabs(text);
   if (IsWholeNumberText(text)) {
     std::string_view digits = text;
     bool negative = false;
@@ -251,11 +239,11 @@ HRESULT WholeNumberIn(const Number& number, std::int64_t low, std::int64_t high,
 }
 
 std::optional<bool> BooleanWord(std::string_view text) {
-  text = TrimBlanks(text);
-  if (EqualsIgnoringCase(text, "true")) {
+  text = text::TrimBlanksAndTabs(text);
+  if (text::EqualsIgnoringCase(text, "true")) {
     return true;
   }
-  if (EqualsIgnoringCase(text, "false")) {
+  if (text::EqualsIgnoringCase(text, "false")) {
     return false;
   }
   return std::nullopt;

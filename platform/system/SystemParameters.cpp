@@ -2,16 +2,16 @@
 
 #include "platform/ini/IniDocument.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
-#include <QObject>
-#include <QVariant>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace sys {
 
@@ -20,39 +20,57 @@ namespace {
 constexpr std::string_view kSection = "Desktop";
 constexpr std::string_view kDragFullWindowsKey = "DragFullWindows";
 
-// The process keeps its shared state on one object that the application
-// owns, found by name, so that every copy of this code reaches the same
-// one. Values set for this process only are dynamic properties of it, and
-// a change is announced by changing a per-action counter property, which
-// Qt reports to the object's event filters. Without an application the
-// state stays with this copy.
-constexpr char kHubName[] = "metadraw.system-parameters";
-constexpr char kSessionDragFullWindows[] = "session.DragFullWindows";
-constexpr char kChangeCounterPrefix[] = "changed.";
-
-QObject& Hub() {
-  QCoreApplication* application = QCoreApplication::instance();
-  if (application == nullptr) {
-    static QObject local;
-    return local;
+// What the process holds beside the stored settings: the value set for
+// this process only, and who listens for changes.
+class ProcessSettings {
+public:
+  static ProcessSettings& Instance() {
+    static ProcessSettings settings;
+    return settings;
   }
-  if (auto* hub = application->findChild<QObject*>(kHubName, Qt::FindDirectChildrenOnly)) {
-    return *hub;
+
+  std::optional<std::int32_t> SessionDragFullWindows() const {
+    std::lock_guard lock(mutex_);
+    return sessionDragFullWindows_;
   }
-  auto* hub = new QObject(application);
-  hub->setObjectName(kHubName);
-  return *hub;
-}
+  void SetSessionDragFullWindows(std::optional<std::int32_t> value) {
+    std::lock_guard lock(mutex_);
+    sessionDragFullWindows_ = value;
+  }
 
-QByteArray ChangeCounterName(std::uint32_t action) {
-  return QByteArray(kChangeCounterPrefix) + QByteArray::number(action);
-}
+  void Listen(const SystemParameterListener::Callback* listener) {
+    std::lock_guard lock(mutex_);
+    listeners_.push_back(listener);
+  }
+  void StopListening(const SystemParameterListener::Callback* listener) {
+    std::lock_guard lock(mutex_);
+    std::erase(listeners_, listener);
+  }
 
-void AnnounceChange(std::uint32_t action) {
-  QObject& hub = Hub();
-  const QByteArray name = ChangeCounterName(action);
-  hub.setProperty(name.constData(), hub.property(name.constData()).toULongLong() + 1);
-}
+  // Calls each listener outside the lock, so that a listener may read and
+  // change the settings, and come or go itself.
+  void Announce(std::uint32_t action) {
+    for (const SystemParameterListener::Callback* listener : Listeners()) {
+      if (IsListening(listener)) {
+        (*listener)(action);
+      }
+    }
+  }
+
+private:
+  std::vector<const SystemParameterListener::Callback*> Listeners() const {
+    std::lock_guard lock(mutex_);
+    return listeners_;
+  }
+  bool IsListening(const SystemParameterListener::Callback* listener) const {
+    std::lock_guard lock(mutex_);
+    return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+  }
+
+  mutable std::mutex mutex_;
+  std::optional<std::int32_t> sessionDragFullWindows_;
+  std::vector<const SystemParameterListener::Callback*> listeners_;
+};
 
 // The stored value: on unless the file says 0; a value that is not a whole
 // number counts as missing.
@@ -75,21 +93,22 @@ bool StoreDragFullWindows(std::int32_t value) {
 }
 
 std::int32_t CurrentDragFullWindows() {
-  const QVariant session = Hub().property(kSessionDragFullWindows);
-  return session.isValid() ? session.toInt() : StoredDragFullWindows();
+  const std::optional<std::int32_t> session = ProcessSettings::Instance().SessionDragFullWindows();
+  return session ? *session : StoredDragFullWindows();
 }
 
 bool SetDragFullWindows(std::int32_t value, std::uint32_t flags) {
+  ProcessSettings& settings = ProcessSettings::Instance();
   if ((flags & SPIF_UPDATEINIFILE) != 0) {
     if (!StoreDragFullWindows(value)) {
       return false;
     }
-    Hub().setProperty(kSessionDragFullWindows, QVariant());
+    settings.SetSessionDragFullWindows(std::nullopt);
   } else {
-    Hub().setProperty(kSessionDragFullWindows, value);
+    settings.SetSessionDragFullWindows(value);
   }
   if ((flags & SPIF_SENDCHANGE) != 0) {
-    AnnounceChange(SPI_SETDRAGFULLWINDOWS);
+    settings.Announce(SPI_SETDRAGFULLWINDOWS);
   }
   return true;
 }
@@ -121,33 +140,10 @@ std::filesystem::path SystemSettingsPath() {
   return folder / "metadraw" / "desktop.ini";
 }
 
-class SystemParameterListener::Filter : public QObject {
-  Q_OBJECT
+SystemParameterListener::SystemParameterListener(Callback onChange) : onChange_(std::move(onChange)) {
+  ProcessSettings::Instance().Listen(&onChange_);
+}
 
-public:
-  explicit Filter(std::function<void(std::uint32_t)> onChange) : onChange_(std::move(onChange)) {
-    Hub().installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::DynamicPropertyChange) {
-      const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-      if (name.startsWith(kChangeCounterPrefix)) {
-        onChange_(name.mid(static_cast<qsizetype>(std::strlen(kChangeCounterPrefix))).toUInt());
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::function<void(std::uint32_t)> onChange_;
-};
-
-SystemParameterListener::SystemParameterListener(std::function<void(std::uint32_t action)> onChange)
-    : filter_(std::make_unique<Filter>(std::move(onChange))) {}
-
-SystemParameterListener::~SystemParameterListener() = default;
+SystemParameterListener::~SystemParameterListener() { ProcessSettings::Instance().StopListening(&onChange_); }
 
 } // namespace sys
-
-#include "SystemParameters.moc"

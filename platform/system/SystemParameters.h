@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 namespace sys {
 
@@ -20,12 +19,13 @@ inline constexpr std::uint32_t SPIF_SENDCHANGE = 2;
 // - SPI_SETDRAGFULLWINDOWS takes the value in param (not 0 means on).
 //   With SPIF_UPDATEINIFILE it is stored in the settings file, which is
 //   replaced atomically; without, it holds for this process only.
-// The stored value is read from the file on every get, so every part of
-// the process, including separately loaded components that carry their own
-// copy of this code, sees a change at once; the value for this process
-// only is shared the same way. False for an unknown action, a null pvParam
-// on a get, or a file that cannot be written; nothing changes then.
-// Call it on the thread that runs the application's event loop.
+// The stored value is read from the file on every get, so a change that
+// another process stores is seen at once. Every part of this process, the
+// separately loaded drawing control included, shares this one copy of the
+// system layer, and with it the value for this process only. False for an
+// unknown action, a null pvParam on a get, or a file that cannot be
+// written; nothing changes then. Call it on the thread that runs the
+// application's event loop.
 bool SystemParametersInfo(std::uint32_t action, std::uint32_t param, void* pvParam, std::uint32_t flags);
 
 // The settings file: "metadraw/desktop.ini" in $XDG_CONFIG_HOME, or in
@@ -33,20 +33,21 @@ bool SystemParametersInfo(std::uint32_t action, std::uint32_t param, void* pvPar
 // its entry is missing, full-window dragging is on.
 std::filesystem::path SystemSettingsPath();
 
-// Calls back, on the event loop's thread, after every set with
-// SPIF_SENDCHANGE anywhere in the process, with the action that was
-// performed, for as long as the listener lives. Needs a Qt application
-// object to reach the other parts of the process.
+// Calls back after every set with SPIF_SENDCHANGE anywhere in the process,
+// with the action that was performed, for as long as the listener lives.
+// The call comes at once, on the thread that made the change; a listener
+// that goes while others are being called is not called any more.
 class SystemParameterListener {
 public:
-  explicit SystemParameterListener(std::function<void(std::uint32_t action)> onChange);
+  using Callback = std::function<void(std::uint32_t action)>;
+
+  explicit SystemParameterListener(Callback onChange);
   SystemParameterListener(const SystemParameterListener&) = delete;
   SystemParameterListener& operator=(const SystemParameterListener&) = delete;
   ~SystemParameterListener();
 
 private:
-  class Filter;
-  std::unique_ptr<Filter> filter_;
+  const Callback onChange_;
 };
 
 } // namespace sys

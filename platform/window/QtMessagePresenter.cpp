@@ -27,16 +27,10 @@ QMessageBox::Icon QtIcon(container::MessageIcon icon) {
 
 } // namespace
 
-void ShowMessage(std::string_view text, std::string_view caption, container::MessageIcon icon) {
-  container::CurrentMessagePresenter().Present(
-      {std::string(caption), std::string(text), icon, container::ContainerWindow::ActiveWindow()});
-}
-
 void QtMessagePresenter::Present(const container::MessageRequest& request) {
   const auto* owner = dynamic_cast<const Window*>(request.owner);
-  QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption),
-                  QString::fromStdString(request.text), QMessageBox::Ok,
-                  owner == nullptr ? nullptr : owner->Widget());
+  QMessageBox box(QtIcon(request.icon), QString::fromStdString(request.caption), QString::fromStdString(request.text),
+                  QMessageBox::Ok, owner == nullptr ? nullptr : owner->Widget());
   box.exec();
 }
 

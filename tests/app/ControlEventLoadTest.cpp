@@ -4,8 +4,8 @@
 #include "platform/ole/ComObject.h"
 #include "platform/ole/EventSink.h"
 #include "platform/ole/Variant.h"
+#include "tests/support/WindowTestSupport.h"
 #include "tests/support/controls/ScopedControlFactory.h"
-#include "tests/window/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -5,8 +5,8 @@
 
 #include "automation/EventMessageQueue.h"
 #include "platform/window/Random.h"
-#include "tests/drawctl/WrapperFixture.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/controls/ArrayCapturingControl.h"
 #include "tests/support/controls/RecordingControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
 
@@ -70,7 +70,7 @@ protected:
   }
 
   // "array[1..4] {730 100 730 400}"
-  static std::string ArrayText(const drawctltest::ReceivedArray& array) {
+  static std::string ArrayText(const testsupport::ReceivedArray& array) {
     std::string text = "array[" + std::to_string(array.lowerBound) + ".." + std::to_string(array.upperBound) + "] {";
     for (std::size_t i = 0; i < array.values.size(); ++i) {
       text += (i == 0 ? "" : " ") + std::to_string(array.values[i]);
@@ -81,7 +81,7 @@ protected:
   ole::ComPtr<testsupport::RecordingControl> control = testsupport::RecordingControl::Create();
   // Passes everything on to the recorder, keeping the arrays; it has no
   // events to offer.
-  ole::ComPtr<drawctltest::ArrayCapturingControl> capture = drawctltest::ArrayCapturingControl::Create(control);
+  ole::ComPtr<testsupport::ArrayCapturingControl> capture = testsupport::ArrayCapturingControl::Create(control);
   std::optional<testsupport::ScopedControlFactory> factory;
   MainWindowSession session;
 };

@@ -2,7 +2,7 @@
 
 #include "app/SamplePalette.h"
 #include "automation/EventMessageQueue.h"
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
 #include "platform/window/Random.h"
 #include "tests/support/Eventually.h"
 
@@ -90,7 +90,7 @@ TEST(DrawingModes, HotSpotsInQuickSuccessionAreHandledInFiringOrder) {
     EXPECT_EQ(EventMessageQueue.size(), 5u);
     std::vector<std::string> tags;
     for (const auto& record : EventMessageQueue) {
-      tags.push_back(std::string(ole::TrimTrailingBlanks(record.MQ_TAG)) + (record.MQ_LPARAM3 == 0 ? " in" : " out"));
+      tags.push_back(std::string(text::TrimTrailingBlanks(record.MQ_TAG)) + (record.MQ_LPARAM3 == 0 ? " in" : " out"));
     }
     EXPECT_EQ(tags, (std::vector<std::string>{"a rectangle in", "a rectangle out", "a rounded rectangle in",
                                               "a rounded rectangle out", "an ellipse in"}));

@@ -1,7 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "platform/window/ProgramFolders.h"
-#include "tests/window/WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "platform/ole/SafeArray.h"
 #include "platform/ole/Variant.h"
 #include "platform/window/ProgramFolders.h"
-#include "tests/window/WindowTestSupport.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

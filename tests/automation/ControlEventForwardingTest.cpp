@@ -2,11 +2,11 @@
 #include "automation/EventMessageQueue.h"
 #include "platform/container/MessagePresenter.h"
 #include "platform/container/OleContainer.h"
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/WindowTestSupport.h"
 #include "tests/support/controls/RecordingControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
-#include "tests/window/WindowTestSupport.h"
-#include "tests/support/Eventually.h"
 
 #include <QTest>
 
@@ -34,7 +34,7 @@ struct ExpectedRecord {
 std::vector<ExpectedRecord> Queued() {
   std::vector<ExpectedRecord> records;
   for (const auto& record : EventMessageQueue) {
-    records.push_back({std::string(ole::TrimTrailingBlanks(record.MQ_MESSAGENAME)), record.MQ_LPARAM1,
+    records.push_back({std::string(text::TrimTrailingBlanks(record.MQ_MESSAGENAME)), record.MQ_LPARAM1,
                        record.MQ_LPARAM2, record.MQ_LPARAM3, record.MQ_TAG});
   }
   return records;
@@ -119,7 +119,8 @@ TEST_F(ControlEventForwardingTest, DropsEveryOtherEventWithoutPosting) {
     // A mouse move is dropped before its name is read, whatever it is called.
     control->Fire(ole::DISPID_MOUSEMOVE, u"OnHotSpot", {ole::MakeI4(4), ole::MakeI4(15), ole::MakeI4(0)});
     control->Fire(1, u"onhotspot", {ole::MakeI4(4), ole::MakeI4(15), ole::MakeI4(0)});
-    control->Fire(ole::DISPID_MOUSEDOWN, u"MouseDown", {ole::MakeI2(1), ole::MakeI2(0), ole::MakeI4(1), ole::MakeI4(1)});
+    control->Fire(ole::DISPID_MOUSEDOWN, u"MouseDown",
+                  {ole::MakeI2(1), ole::MakeI2(0), ole::MakeI4(1), ole::MakeI4(1)});
     control->Fire(7, u"", {});
   });
   EXPECT_TRUE(EventMessageQueue.empty());

@@ -1,6 +1,6 @@
 #include "automation/SafeArrayClass.h"
 
-#include "platform/ole/FixedText.h"
+#include "platform/text/AsciiText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Message(const SafeArrayClass& array) { return std::string(ole::TrimTrailingBlanks(array.ERRORSTR)); }
+std::string Message(const SafeArrayClass& array) { return std::string(text::TrimTrailingBlanks(array.ERRORSTR)); }
 
 std::vector<std::int32_t> ElementsOf(ole::SAFEARRAY* array) {
   std::int32_t low = 0;

@@ -1,5 +1,6 @@
 #include "ContainerFixture.h"
 
+#include "platform/ole/ComObject.h"
 #include "platform/ole/ComRuntime.h"
 
 #include <gmock/gmock.h>
@@ -67,6 +68,55 @@ TEST_F(ContainerTest, DeactivateForgetsTheControlsEntries) {
   Call("31951");
   EXPECT_EQ(container::ObjectFromReference(object), nullptr);
   EXPECT_EQ(control->ReferenceCount(), 2u);
+}
+
+// A control that looks its own entry up in the container's table whenever
+// one of its references is given back, as a control that hands out
+// references to its parts may.
+class EntryLookingControl final : public ole::ComObject<EntryLookingControl, ole::IDispatch> {
+public:
+  std::string reference;
+  int lookUps = 0;
+
+  std::uint32_t Release() override {
+    if (!reference.empty()) {
+      container::ObjectFromReference(reference);
+      ++lookUps;
+    }
+    return ComObject::Release();
+  }
+  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
+    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
+      AddRef();
+      *object = static_cast<ole::IDispatch*>(this);
+      return ole::S_OK;
+    }
+    *object = nullptr;
+    return ole::E_NOINTERFACE;
+  }
+  ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const*, std::uint32_t, ole::LCID,
+                             ole::DISPID*) override {
+    return ole::DISP_E_UNKNOWNNAME;
+  }
+  ole::HRESULT Invoke(ole::DISPID, const ole::IID&, ole::LCID, std::uint16_t, ole::DISPPARAMS*, ole::VARIANT*,
+                      ole::EXCEPINFO*, std::uint32_t*) override {
+    return ole::DISP_E_MEMBERNOTFOUND;
+  }
+};
+
+TEST(ReferenceTableTest, AControlThatLooksUpTheTableWhileItsReferencesGoBackIsForgottenWithoutDeadlock) {
+  auto control = ole::ComPtr<EntryLookingControl>::Adopt(new EntryLookingControl);
+  testsupport::ScopedControlFactory factory("Test.EntryLooking.1", ole::ComPtr<ole::IUnknown>(control.get()));
+  container::ContainerWindow window;
+  window.AddSlot(kSlot);
+  container::SetMember(&window, kSlot, "31942", SetValue::Text("Test.EntryLooking.1"));
+  control->reference = container::GetMember(&window, kSlot, "31989");
+  ASSERT_EQ(container::ObjectFromReference(control->reference), static_cast<ole::IDispatch*>(control.get()));
+
+  container::CallMember(&window, kSlot, "31951");
+  EXPECT_GT(control->lookUps, 0);
+  EXPECT_EQ(container::ObjectFromReference(control->reference), nullptr);
+  control->reference.clear();
 }
 
 TEST_F(ContainerTest, CreateWithAnUnknownProgIdLeavesTheSlotEmptyWithoutABox) {

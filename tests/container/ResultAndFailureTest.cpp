@@ -209,6 +209,23 @@ TEST_F(FailureTableTest, TheStatusCodeIsAZeroTheCodeInUpperCaseHexAndAnH) {
   EXPECT_EQ(container::FailureReporter::StatusText(0x1A), "01AH");
 }
 
+TEST(ShowMessageTest, GoesToThePresenterWithTheActiveWindowAsOwner) {
+  container::ContainerWindow window;
+  window.Activate();
+  container::RecordingMessagePresenter recorder;
+  container::ScopedMessagePresenter scope(recorder);
+
+  container::ShowMessage("MetaDraw control not found! Check your MetaDraw installation", "Error");
+  container::ShowMessage("Parameter 2 type mismatch", "Ole Automation Error", container::MessageIcon::Error);
+
+  ASSERT_EQ(recorder.shown.size(), 2U);
+  EXPECT_EQ(recorder.shown[0].caption, "Error");
+  EXPECT_EQ(recorder.shown[0].text, "MetaDraw control not found! Check your MetaDraw installation");
+  EXPECT_EQ(recorder.shown[0].icon, container::MessageIcon::None);
+  EXPECT_EQ(recorder.shown[0].owner, &window);
+  EXPECT_EQ(recorder.shown[1].icon, container::MessageIcon::Error);
+}
+
 TEST_F(ContainerTest, AnUnknownMemberIsStillInvokedWithTheInvalidIdentifierForEachKind) {
   EXPECT_EQ(Get("Nothing"), "");
   EXPECT_THAT(Invocations(), ElementsAre("Invoke #-1 method|get () [result]", "Invoke #-1 get () [result]",
@@ -222,7 +239,7 @@ TEST_F(ContainerTest, ReadsOfMissingControlsGiveTheEmptyTextOrTheNoInterfaceText
 
   const auto withoutAutomation = RecordingControl::Create(false);
   testsupport::ScopedControlFactory noAutomation("Test.NoAutomation",
-                                            ole::ComPtr<ole::IUnknown>(withoutAutomation->Unknown()));
+                                                 ole::ComPtr<ole::IUnknown>(withoutAutomation->Unknown()));
   container::SetMember(&window, 7, "31942", SetValue::Text("Test.NoAutomation"));
   EXPECT_EQ(container::GetMember(&window, 7, "BackColor"), "No ole automation interface");
   container::SetMember(&window, 7, "BackColor", SetValue::Long(1));

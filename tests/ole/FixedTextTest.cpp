@@ -6,10 +6,6 @@ namespace ole {
 namespace {
 
 TEST(FixedText, CutsOnCharacterBoundariesAndPads) {
-  EXPECT_EQ(TrimTrailingBlanks("  Click to paint  "), "  Click to paint");
-  EXPECT_EQ(TrimTrailingBlanks("   "), "");
-  EXPECT_EQ(TrimTrailingBlanks("tab\t"), "tab\t") << "only blanks are trailing blanks";
-
   EXPECT_EQ(CutText("a rounded rectangle", 20), "a rounded rectangle");
   EXPECT_EQ(CutText("abcdef", 3), "abc");
   EXPECT_EQ(CutText("ab\xC3\xA9", 3), "ab") << "the two bytes of é stay together";

@@ -1,10 +1,10 @@
+#include "RuntimeProbe.h"
+
 #include "platform/system/SystemParameters.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,8 +96,8 @@ TEST_F(SystemParametersTest, StoredTextsThatAreNotWholeNumbersCountAsMissing) {
   const struct {
     const char* text;
     std::int32_t value;
-  } cases[] = {{"DragFullWindows=0", 0},   {"DragFullWindows=5", 1},  {"DragFullWindows=off", 1},
-               {"DragFullWindows=", 1},    {"dragfullwindows = 0", 0}, {"\xff\xfe garbage", 1}};
+  } cases[] = {{"DragFullWindows=0", 0}, {"DragFullWindows=5", 1},   {"DragFullWindows=off", 1},
+               {"DragFullWindows=", 1},  {"dragfullwindows = 0", 0}, {"\xff\xfe garbage", 1}};
   std::filesystem::create_directories(SystemSettingsPath().parent_path());
   for (const auto& test : cases) {
     SCOPED_TRACE(test.text);
@@ -129,27 +129,21 @@ TEST_F(SystemParametersTest, TheSettingsFolderFallsBackToTheHomeConfigFolder) {
   qputenv("HOME", savedHome);
 }
 
-TEST_F(SystemParametersTest, ASeparatelyLoadedCopySeesAndMakesTheSameChanges) {
-  void* library = dlopen(OTHER_COPY_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  const auto otherGet = reinterpret_cast<std::int32_t (*)()>(dlsym(library, "OtherCopyDragFullWindows"));
-  const auto otherSet = reinterpret_cast<bool (*)(std::uint32_t, std::uint32_t)>(
-      dlsym(library, "OtherCopySetDragFullWindows"));
-  ASSERT_NE(otherGet, nullptr);
-  ASSERT_NE(otherSet, nullptr);
-
+TEST_F(SystemParametersTest, TheLoadedComponentSeesAndMakesTheSameChanges) {
+  const systest::RuntimeProbe* probe = systest::RuntimeProbe::Loaded();
+  ASSERT_NE(probe, nullptr);
   std::vector<std::uint32_t> announced;
   SystemParameterListener listener([&](std::uint32_t action) { announced.push_back(action); });
 
   ASSERT_TRUE(SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 0, nullptr, SPIF_UPDATEINIFILE));
-  EXPECT_EQ(otherGet(), 0) << "stored here, read there";
+  EXPECT_EQ(probe->dragFullWindows(), 0) << "stored here, read there";
   ASSERT_TRUE(SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 1, nullptr, 0));
-  EXPECT_EQ(otherGet(), 1) << "for this process only, still seen there";
+  EXPECT_EQ(probe->dragFullWindows(), 1) << "for this process only, still seen there";
 
-  ASSERT_TRUE(otherSet(0, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE));
-  EXPECT_EQ(DragFullWindows(), 0);
+  ASSERT_TRUE(probe->setDragFullWindows(0, SPIF_SENDCHANGE));
+  EXPECT_EQ(DragFullWindows(), 0) << "for this process only, set there";
   EXPECT_EQ(announced, std::vector<std::uint32_t>{SPI_SETDRAGFULLWINDOWS}) << "announced there, heard here";
-  dlclose(library);
+  EXPECT_EQ(StoredText(), "[Desktop]\nDragFullWindows=0\n");
 }
 
 } // namespace

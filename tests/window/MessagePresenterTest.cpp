@@ -1,6 +1,5 @@
-#include "WindowTestSupport.h"
-
 #include "platform/window/QtMessagePresenter.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,24 +13,6 @@ namespace window {
 namespace {
 
 using testing::TestWindowDescription;
-
-TEST(ShowMessageTest, GoesToThePresenterWithTheActiveWindowAsOwner) {
-  std::int32_t ticked = 0;
-  Window window(TestWindowDescription(ticked));
-  window.Activate();
-  container::RecordingMessagePresenter recorder;
-  container::ScopedMessagePresenter scope(recorder);
-
-  ShowMessage("MetaDraw control not found! Check your MetaDraw installation", "Error");
-  ShowMessage("Parameter 2 type mismatch", "Ole Automation Error", container::MessageIcon::Error);
-
-  ASSERT_EQ(recorder.shown.size(), 2U);
-  EXPECT_EQ(recorder.shown[0].caption, "Error");
-  EXPECT_EQ(recorder.shown[0].text, "MetaDraw control not found! Check your MetaDraw installation");
-  EXPECT_EQ(recorder.shown[0].icon, container::MessageIcon::None);
-  EXPECT_EQ(recorder.shown[0].owner, &window);
-  EXPECT_EQ(recorder.shown[1].icon, container::MessageIcon::Error);
-}
 
 // The box is real: it is found while it is shown, read, and closed by a
 // click on its button, from the event loop that the box itself runs.

@@ -1,5 +1,3 @@
-#include "WindowTestSupport.h"
-
 #include "platform/container/ControlSlot.h"
 #include "platform/container/OleContainer.h"
 #include "platform/ole/ClassRegistry.h"
@@ -7,6 +5,7 @@
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ControlView.h"
 #include "platform/window/ProgramFolders.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QLabel>
 #include <QPointer>

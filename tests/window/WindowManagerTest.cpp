@@ -1,7 +1,6 @@
-#include "WindowTestSupport.h"
-
 #include "platform/errors/ErrorManager.h"
 #include "platform/window/TerminationSignals.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,7 @@
-#include "WindowTestSupport.h"
-
 #include "platform/system/WindowHandles.h"
 #include "platform/window/DialogUnits.h"
 #include "platform/window/Resizer.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
