@@ -1,4 +1,4 @@
-#include "canvas/DrawingPainter.h"
+#include "canvas/painting/DrawingPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -64,8 +64,8 @@ TEST(DrawingPainterTest, FillsTheWholeStarOfThePolygonSample) {
   drawing.Add(star);
   const QImage image = Render(drawing);
   // Inside each of the five points, and the middle.
-  for (const QPoint inside : {QPoint(855, 130), QPoint(885, 380), QPoint(824, 201), QPoint(886, 201),
-                              QPoint(824, 380), QPoint(855, 260)}) {
+  for (const QPoint inside :
+       {QPoint(855, 130), QPoint(885, 380), QPoint(824, 201), QPoint(886, 201), QPoint(824, 380), QPoint(855, 260)}) {
     EXPECT_EQ(image.pixelColor(inside), QColor(Qt::blue)) << inside.x() << "," << inside.y();
   }
   for (const QPoint between : {QPoint(825, 120), QPoint(885, 120), QPoint(855, 390)}) {
