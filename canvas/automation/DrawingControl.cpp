@@ -144,14 +144,15 @@ void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
 
 PaintRequest DrawingControl::ClientPaintRequest(const QRect& area) const {
   PaintRequest request{Transform(), QRectF(area)};
-  request.hovered = hovered_;
+  request.hovered = marks_.Hovered();
   return request;
 }
 
 void DrawingControl::SetHoveredObject(int number) {
-  const int left = std::exchange(hovered_, drawing_.IsNumber(number) ? number : 0);
-  for (const int concerned : {left, hovered_}) {
-    if (left != hovered_ && drawing_.IsNumber(concerned) && ShowsHoverHighlight(drawing_.Object(concerned))) {
+  const int left = marks_.Hover(number);
+  const int entered = marks_.Hovered();
+  for (const int concerned : {left, entered}) {
+    if (left != entered && drawing_.IsNumber(concerned) && ShowsHoverHighlight(drawing_.Object(concerned))) {
       Invalidate(drawing_.Extent(concerned));
     }
   }
@@ -185,33 +186,33 @@ int DrawingControl::AddObject(DrawingObject object, bool makeCurrent) {
   const int number = drawing_.Count() + 1;
   InsertObject(number, std::move(object));
   if (makeCurrent) {
-    MakeCurrent(number);
+    marks_.MakeCurrent(number);
   }
   return number;
 }
 
 void DrawingControl::InsertObject(int number, DrawingObject object) {
   drawing_.Insert(number, std::move(object));
+  marks_.Inserted(number);
   Invalidate(drawing_.Extent(number));
-  for (int* kept : {&currentObject_, &currentTextObject_, &hovered_}) {
-    if (*kept >= number) {
-      ++*kept;
-    }
-  }
 }
 
 void DrawingControl::RemoveObject(int number) {
   Invalidate(drawing_.Extent(number));
   drawing_.Remove(number);
-  // The numbers after the removed object move down by one; the control
-  // keeps pointing at the same objects.
-  for (int* kept : {&currentObject_, &currentTextObject_, &hovered_}) {
-    if (*kept == number) {
-      *kept = 0;
-    } else if (*kept > number) {
-      --*kept;
-    }
-  }
+  marks_.Removed(number);
+}
+
+void DrawingControl::ReplaceObjects(Drawing drawing) {
+  drawing_ = std::move(drawing);
+  marks_.Forget();
+  InvalidateAll();
+}
+
+void DrawingControl::ClearObjects() {
+  drawing_.Clear();
+  marks_.Forget();
+  InvalidateAll();
 }
 
 void DrawingControl::Invalidate(const Box& logicalArea) { Invalidate(std::vector<Box>{logicalArea}); }
@@ -238,13 +239,6 @@ void DrawingControl::InvalidateAll() {
   view_->update();
 }
 
-void DrawingControl::MakeCurrent(int number) {
-  currentObject_ = number;
-  if (drawing_.IsNumber(number) && drawing_.Object(number).kind == ObjectKind::Text) {
-    currentTextObject_ = number;
-  }
-}
-
 void DrawingControl::SetEditMode(std::int32_t mode) {
   if (std::exchange(editMode_, mode) != mode && view_ != nullptr) {
     view_->EditModeChanged();
@@ -261,8 +255,8 @@ void DrawingControl::ObjectsReplacedByClient() {
 std::vector<int> DrawingControl::Targets(std::int32_t option) const {
   std::vector<int> numbers;
   if (option == 0) {
-    if (currentObject_ != 0) {
-      numbers.push_back(currentObject_);
+    if (marks_.Current() != 0) {
+      numbers.push_back(marks_.Current());
     }
     return numbers;
   }
@@ -318,7 +312,7 @@ bool DrawingControl::ReportHotSpot(int number, HotSpotTransition transition) {
   if ((flags & kHotSpotEvents) == 0) {
     return false;
   }
-  MakeCurrent(number);
+  marks_.MakeCurrent(number);
   current_ = kCurrentObject;
   Fire(kEventOnHotSpot, u"OnHotSpot",
        {ole::MakeI4(number), ole::MakeI4(flags), ole::MakeI4(static_cast<std::int32_t>(transition))});
@@ -334,7 +328,7 @@ bool DrawingControl::ReportHit(int number, Point at) {
     return false;
   }
   if ((eventMask_ & kMaskHitObject) != 0) {
-    MakeCurrent(number);
+    marks_.MakeCurrent(number);
     current_ = kCurrentObject;
     Fire(kEventHitObject, u"HitObject", {ole::MakeI4(number), Logical(at.x), Logical(at.y)});
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/model/Drawing.h"
+#include "canvas/model/ObjectMarks.h"
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/painting/ViewTransform.h"
 #include "canvas/view/EditHistory.h"
@@ -104,14 +105,14 @@ public:
   // What PaintClient paints that part with: the view's transform and the
   // hovered object.
   PaintRequest ClientPaintRequest(const QRect& area) const;
-  int CurrentObject() const { return currentObject_; }
-  int CurrentTextObject() const { return currentTextObject_; }
+  int CurrentObject() const { return marks_.Current(); }
+  int CurrentTextObject() const { return marks_.CurrentText(); }
   std::int32_t EditMode() const { return editMode_; }
   std::int32_t EditFlags() const { return editFlags_; }
   bool HotSpotsOn() const { return hotSpots_ != 0; }
   const DrawingObject& NewObjectStyle() const { return newObjects_; }
   // The object under the mouse, whose hover highlight shows; 0 for none.
-  int HoveredObject() const { return hovered_; }
+  int HoveredObject() const { return marks_.Hovered(); }
   void SetHoveredObject(int number);
 
   // How near, in logical units, a point must come to a line to hit it.
@@ -125,10 +126,13 @@ public:
   // step. Adding can make the new object current, as AddObject does, or
   // leave the current object alone, as drawing with the mouse does.
   // Inserting puts an object in at a number (1 to Count() + 1) and never
-  // makes it current.
+  // makes it current. Replacing the objects, with those of another drawing
+  // or with none, leaves no object current or hovered.
   int AddObject(DrawingObject object, bool makeCurrent);
   void InsertObject(int number, DrawingObject object);
   void RemoveObject(int number);
+  void ReplaceObjects(Drawing drawing);
+  void ClearObjects();
   template <typename Change>
   void EditObject(int number, Change&& change) {
     Invalidate(drawing_.Edit(number, std::forward<Change>(change)));
@@ -173,7 +177,6 @@ public:
   friend struct Members;
 
 private:
-  void MakeCurrent(int number);
   void SetEditMode(std::int32_t mode);
   // The automation client changed which objects there are: the person's
   // history and any gesture in progress, which name objects by number,
@@ -185,9 +188,7 @@ private:
   Drawing drawing_;
   // The attributes of the objects the person draws next (Current 4).
   DrawingObject newObjects_;
-  int currentObject_ = 0;
-  int currentTextObject_ = 0;
-  int hovered_ = 0;
+  ObjectMarks marks_{drawing_};
   std::int32_t current_ = kCurrentObject;
   std::int32_t editMode_ = kEditSelect;
   std::int32_t editFlags_ = kEditMove | kEditResize | kEditDelete | kEditTextInPlace;

@@ -338,7 +338,7 @@ void DrawingControl::Members::AddStyleMembers(Table& table) {
         case kCurrentSelected:
           return call.Return(selected.empty() ? 0 : objectPart(c.drawing_.Object(selected.front())));
         default:
-          return call.Return(c.currentObject_ != 0 ? objectPart(c.drawing_.Object(c.currentObject_)) : 0);
+          return call.Return(c.CurrentObject() != 0 ? objectPart(c.drawing_.Object(c.CurrentObject())) : 0);
         }
       }
       const std::int32_t value = call.ValueLong();
@@ -358,8 +358,8 @@ void DrawingControl::Members::AddStyleMembers(Table& table) {
         }
         break;
       default:
-        if (c.currentObject_ != 0) {
-          c.EditObject(c.currentObject_, set);
+        if (c.CurrentObject() != 0) {
+          c.EditObject(c.CurrentObject(), set);
         }
         break;
       }
@@ -404,7 +404,7 @@ void DrawingControl::Members::AddObjectMembers(Table& table) {
   };
   const auto current = [](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
-    return c.currentObject_;
+    return c.CurrentObject();
   };
   const auto numbered = [](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(1);
@@ -477,19 +477,19 @@ void DrawingControl::Members::AddObjectMembers(Table& table) {
   property("ObjType", [](DrawingControl& c, Invocation& call) {
     call.RefusePut();
     call.AllowAtMost(0);
-    call.Return(c.currentObject_ != 0 ? static_cast<std::int32_t>(c.drawing_.Object(c.currentObject_).kind) : 0);
+    call.Return(c.CurrentObject() != 0 ? static_cast<std::int32_t>(c.drawing_.Object(c.CurrentObject()).kind) : 0);
   });
   property("ObjNumber", [](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
-      return call.Return(static_cast<std::int32_t>(c.currentObject_));
+      return call.Return(static_cast<std::int32_t>(c.CurrentObject()));
     }
     const std::int32_t number = call.ValueLong();
     if (number != 0 && !c.drawing_.IsNumber(number)) {
       Refuse("There is no object " + std::to_string(number) + "; the drawing has " +
              std::to_string(c.drawing_.Count()) + ".");
     }
-    c.MakeCurrent(number);
+    c.marks_.MakeCurrent(number);
   });
   property("ObjTag", objectMember(
                          current, [](const DrawingObject& o, Invocation& call) { call.Return(o.tag); },
@@ -529,7 +529,7 @@ void DrawingControl::Members::AddObjectMembers(Table& table) {
     } else if (call.Text(0).empty()) {
       Refuse("A tag needs a name; ObjTag holds the object's default tag.");
     }
-    const int number = c.currentObject_;
+    const int number = c.CurrentObject();
     if (!call.IsPut()) {
       const DrawingObject* object = number != 0 ? &c.drawing_.Object(number) : nullptr;
       const std::ptrdiff_t index = object != nullptr ? tagIndex(*object, call) : -1;
@@ -562,7 +562,7 @@ void DrawingControl::Members::AddTextMembers(Table& table) {
   const auto textMember = [](auto read, auto write, auto none) -> Handler {
     return [=](DrawingControl& c, Invocation& call) {
       call.AllowAtMost(0);
-      const int number = c.currentTextObject_;
+      const int number = c.CurrentTextObject();
       if (!call.IsPut()) {
         return number != 0 ? read(c.drawing_.Object(number).text, call) : call.Return(none);
       }

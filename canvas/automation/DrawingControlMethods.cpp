@@ -163,9 +163,7 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
   method("Clear", [](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     c.ObjectsReplacedByClient();
-    c.drawing_.Clear();
-    c.currentObject_ = c.currentTextObject_ = c.hovered_ = 0;
-    c.InvalidateAll();
+    c.ClearObjects();
   });
   method("GetBounds", [boxAround](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(5);
@@ -241,7 +239,7 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
   });
   method("Points", [](DrawingControl& c, Invocation& call) {
     call.AllowAtMost(4);
-    const int number = c.currentObject_;
+    const int number = c.CurrentObject();
     if (call.Count() == 0) {
       return call.ReturnVariant(ArrayOf(number != 0 ? c.drawing_.Object(number).points : std::vector<Point>{}));
     }
@@ -338,14 +336,13 @@ void DrawingControl::Members::AddFileMethods(Table& table) {
     c.ObjectsReplacedByClient();
     if (merge) {
       c.drawing_.Append(*loaded);
+      c.InvalidateAll();
     } else {
       if (keepSettings) {
         loaded->Picture() = c.drawing_.Picture();
       }
-      c.drawing_ = std::move(*loaded);
-      c.currentObject_ = c.currentTextObject_ = c.hovered_ = 0;
+      c.ReplaceObjects(std::move(*loaded));
     }
-    c.InvalidateAll();
     call.Return(std::int32_t{1});
   });
   method("SavePicture", [](DrawingControl& c, Invocation& call) {
@@ -362,7 +359,7 @@ void DrawingControl::Members::AddFileMethods(Table& table) {
     ExportRequest request;
     request.type = static_cast<PictureType>(type);
     request.options = c.exportOptions_;
-    request.hovered = c.hovered_;
+    request.hovered = c.HoveredObject();
     request.area = picture.Page();
     if ((c.exportOptions_ & kExportClip) != 0) {
       request.area = {picture.picLeft + c.clipLeft_, picture.picTop + c.clipTop_,

@@ -21,14 +21,16 @@ void Drawing::Insert(int number, DrawingObject object) {
     Add(std::move(object));
     return;
   }
-  index_.Insert(Index(number), ExtentOf(object));
-  objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(Index(number)), std::move(object));
+  const std::size_t index = Index(number);
+  index_.Insert(index, ExtentOf(object));
+  objects_.insert(objects_.begin() + static_cast<std::ptrdiff_t>(index), std::move(object));
   revision_ = NextRevision();
 }
 
 void Drawing::Remove(int number) {
-  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(Index(number)));
-  index_.Erase(Index(number));
+  const std::size_t index = Index(number);
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(index));
+  index_.Erase(index);
   revision_ = NextRevision();
 }
 

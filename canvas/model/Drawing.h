@@ -5,6 +5,8 @@
 #include "canvas/model/PictureSettings.h"
 #include "canvas/model/SpatialIndex.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <vector>
 
@@ -69,7 +71,12 @@ public:
   }
 
 private:
-  static std::size_t Index(int number) { return static_cast<std::size_t>(number - 1); }
+  // The index of an object; numbers outside the drawing are a fault of the
+  // caller.
+  std::size_t Index(int number) const {
+    Q_ASSERT(IsNumber(number));
+    return static_cast<std::size_t>(number - 1);
+  }
   static std::uint64_t NextRevision();
 
   std::vector<DrawingObject> objects_;

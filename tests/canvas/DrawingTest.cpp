@@ -1,4 +1,5 @@
 #include "canvas/model/Drawing.h"
+#include "canvas/model/ObjectMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,42 @@ TEST(DrawingTest, EveryChangeOfTheObjectsGivesARevisionNoDrawingHadBefore) {
   }
   drawing.Picture().zoom = 2;
   EXPECT_TRUE(seen.count(drawing.Revision())) << "the picture settings are not part of it";
+}
+
+TEST(ObjectMarksTest, FollowTheirObjectsWhenTheDrawingNumbersThemAnew) {
+  Drawing drawing;
+  for (const ObjectKind kind : {ObjectKind::Rectangle, ObjectKind::Text, ObjectKind::Ellipse, ObjectKind::Text}) {
+    drawing.Add(Shape(kind, {0, 0, 10, 10}));
+  }
+  ObjectMarks marks(drawing);
+  const auto expect = [&](int current, int currentText, int hovered, const char* when) {
+    EXPECT_EQ(marks.Current(), current) << when;
+    EXPECT_EQ(marks.CurrentText(), currentText) << when;
+    EXPECT_EQ(marks.Hovered(), hovered) << when;
+  };
+  marks.MakeCurrent(4);
+  marks.MakeCurrent(3);
+  EXPECT_EQ(marks.Hover(2), 0);
+  expect(3, 4, 2, "a box kind made current leaves the current text object");
+
+  drawing.Insert(1, Shape(ObjectKind::Line, {0, 0, 10, 10}));
+  marks.Inserted(1);
+  expect(4, 5, 3, "an object put in below moves every mark up");
+  drawing.Insert(5, Shape(ObjectKind::Line, {0, 0, 10, 10}));
+  marks.Inserted(5);
+  expect(4, 6, 3, "one put in between moves only the marks above it");
+  drawing.Remove(1);
+  marks.Removed(1);
+  expect(3, 5, 2, "an object taken out below moves every mark down");
+  drawing.Remove(3);
+  marks.Removed(3);
+  expect(0, 4, 2, "the current object taken out leaves none current");
+  EXPECT_EQ(marks.Hover(9), 2) << "no object 9";
+  expect(0, 4, 0, "hovering no object");
+  marks.MakeCurrent(4);
+  drawing.Clear();
+  marks.Forget();
+  expect(0, 0, 0, "a drawing of other objects");
 }
 
 } // namespace
