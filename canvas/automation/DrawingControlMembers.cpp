@@ -56,14 +56,6 @@ constexpr ole::DISPID kFirstFreeId = 1000;
 inline constexpr ValueRange kEventMaskRange{0, INT32_MAX};
 inline constexpr ValueRange kAnyLong{INT32_MIN, INT32_MAX};
 
-struct RealRange {
-  double low;
-  double high;
-};
-inline constexpr RealRange kOffsetRange{-kCoordinateLimit, kCoordinateLimit};
-inline constexpr RealRange kPixelSizeRange{0, kMaxPixelSize};
-inline constexpr RealRange kPaperSizeRange{0, kMaxPaperSize};
-inline constexpr RealRange kZoomRange{kMinZoom, kMaxZoom};
 inline constexpr RealRange kClipSizeRange{0, 2 * kCoordinateLimit};
 
 std::string LowerCase(std::u16string_view name) {
@@ -176,7 +168,7 @@ void DrawingControl::Members::AddPictureMembers(Table& table) {
         return call.Return(access(c.drawing_.Picture()));
       }
       const double value = call.ValueReal();
-      RefuseIf(RealProblem(call.Member(), value, range.low, range.high));
+      RefuseIf(RealProblem(call.Member(), value, range));
       change(c, [&](PictureSettings& p) { access(p) = value; });
     };
   };
@@ -196,9 +188,9 @@ void DrawingControl::Members::AddPictureMembers(Table& table) {
   property("PicHeight", longMember(
                             [](auto& p) -> auto& { return p.picHeight; }, kPageSizeRange));
   real(
-      "PicXOfs", 7, [](auto& p) -> auto& { return p.picXOfs; }, kOffsetRange);
+      "PicXOfs", 7, [](auto& p) -> auto& { return p.picXOfs; }, kCoordinateRealRange);
   real(
-      "PicYOfs", 8, [](auto& p) -> auto& { return p.picYOfs; }, kOffsetRange);
+      "PicYOfs", 8, [](auto& p) -> auto& { return p.picYOfs; }, kCoordinateRealRange);
   real(
       "PicXSize", 9, [](auto& p) -> auto& { return p.picXSize; }, kPixelSizeRange);
   real(
@@ -250,7 +242,7 @@ void DrawingControl::Members::AddControlMembers(Table& table) {
         return call.Return(c.*field);
       }
       const double value = call.ValueReal();
-      RefuseIf(RealProblem(call.Member(), value, range.low, range.high));
+      RefuseIf(RealProblem(call.Member(), value, range));
       c.*field = value;
     };
   };
@@ -279,8 +271,8 @@ void DrawingControl::Members::AddControlMembers(Table& table) {
   property("PictureType", longMember(&DrawingControl::pictureType_, [](const std::string& member, std::int64_t value) {
              return ChoiceProblem(member, value, {0, 1, 2, 3, 4, 14});
            }));
-  property("ClipLeft", clipMember(&DrawingControl::clipLeft_, kOffsetRange));
-  property("ClipTop", clipMember(&DrawingControl::clipTop_, kOffsetRange));
+  property("ClipLeft", clipMember(&DrawingControl::clipLeft_, kCoordinateRealRange));
+  property("ClipTop", clipMember(&DrawingControl::clipTop_, kCoordinateRealRange));
   property("ClipWidth", clipMember(&DrawingControl::clipWidth_, kClipSizeRange));
   property("ClipHeight", clipMember(&DrawingControl::clipHeight_, kClipSizeRange));
   property("hDC", [](DrawingControl&, Invocation& call) {

@@ -1,6 +1,7 @@
 #include "canvas/files/DrawingFile.h"
 
 #include "canvas/model/AttributeRules.h"
+#include "canvas/model/RecordField.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,10 +42,10 @@ public:
   void EndObject() { Close('}'); }
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
-  void Key(const char* key) {
+  void Key(std::string_view key) {
     Separate();
     out_ += '"';
-    out_ += key;
+    out_.append(key.data(), static_cast<qsizetype>(key.size()));
     out_ += "\":";
     first_ = true;
   }
@@ -84,7 +85,7 @@ public:
   }
 
   template <typename Value>
-  void Field(const char* key, const Value& value) {
+  void Field(std::string_view key, const Value& value) {
     Key(key);
     if constexpr (std::is_same_v<Value, bool>) {
       Boolean(value);
@@ -116,45 +117,13 @@ private:
   bool first_ = true;
 };
 
-void WritePicture(JsonWriter& json, const PictureSettings& p) {
+// Writes every field of the record.
+template <typename Record, std::size_t count>
+void WriteRecord(JsonWriter& json, const Record& record, const RecordField<Record> (&fields)[count]) {
   json.BeginObject();
-  json.Field("left", p.picLeft);
-  json.Field("top", p.picTop);
-  json.Field("width", p.picWidth);
-  json.Field("height", p.picHeight);
-  json.Field("origWidth", p.origWidth);
-  json.Field("origHeight", p.origHeight);
-  json.Field("xSize", p.picXSize);
-  json.Field("ySize", p.picYSize);
-  json.Field("xOffset", p.picXOfs);
-  json.Field("yOffset", p.picYOfs);
-  json.Field("zoom", p.zoom);
-  json.Field("autoScale", p.autoScale);
-  json.Field("scrollBars", p.scrollBars);
-  json.Field("backColor", p.backColor);
-  json.Field("backStyle", p.backStyle);
-  json.Field("borderStyle", p.borderStyle);
-  json.Field("transparentBackground", p.transparentBackground);
-  json.Field("picBackColor", p.picBackColor);
-  json.Field("picBorderColor", p.picBorderColor);
-  json.Field("gradientStyle", p.gradientStyle);
-  json.Field("pageFillStyle", p.pageFillStyle);
-  json.Field("pageLineWidth", p.pageLineWidth);
-  json.Field("pageLineStyle", p.pageLineStyle);
-  json.EndObject();
-}
-
-void WriteText(JsonWriter& json, const TextAttributes& t) {
-  json.BeginObject();
-  json.Field("text", t.text);
-  json.Field("font", t.fontName);
-  json.Field("size", t.fontSize);
-  json.Field("bold", t.bold);
-  json.Field("orientation", t.orientation);
-  json.Field("colour", t.colour);
-  json.Field("style", t.style);
-  json.Field("hAlign", t.horizontalAlignment);
-  json.Field("vAlign", t.verticalAlignment);
+  for (const RecordField<Record>& field : fields) {
+    std::visit([&](const auto& at) { json.Field(field.fileKey, record.*at.value); }, field.value);
+  }
   json.EndObject();
 }
 
@@ -183,7 +152,7 @@ void WriteObject(JsonWriter& json, const DrawingObject& o) {
   }
   if (o.text != kDefaults.text) {
     json.Key("text");
-    WriteText(json, o.text);
+    WriteRecord(json, o.text, kTextFields);
   }
   if (o.link != kDefaults.link) {
     json.Key("link");
@@ -218,81 +187,85 @@ void WriteObject(JsonWriter& json, const DrawingObject& o) {
   json.EndObject();
 }
 
+// A key or a value's name as a message shows it.
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
 // Reads the members of one JSON object; where names it in messages.
 class JsonFields {
 public:
   JsonFields(const QJsonObject& object, std::string where) : object_(object), where_(std::move(where)) {}
 
   const std::string& Where() const { return where_; }
-  bool Has(const char* key) const { return Find(key).has_value(); }
+  bool Has(std::string_view key) const { return Find(key).has_value(); }
   // The member, or nothing when the object lacks it.
-  std::optional<QJsonValue> Find(const char* key) const {
-    const auto found = object_.constFind(QLatin1String(key));
+  std::optional<QJsonValue> Find(std::string_view key) const {
+    const auto found = object_.constFind(QLatin1String(key.data(), static_cast<qsizetype>(key.size())));
     return found != object_.constEnd() ? std::optional<QJsonValue>(*found) : std::nullopt;
   }
 
-  QJsonValue Value(const char* key) const {
+  QJsonValue Value(std::string_view key) const {
     std::optional<QJsonValue> value = Find(key);
     if (!value) {
-      Refuse(where_ + ": \"" + key + "\" is missing.");
+      Refuse(where_ + ": " + Quoted(key) + " is missing.");
     }
     return *value;
   }
 
-  double Real(const char* key, double fallback) const {
+  double Real(std::string_view key, double fallback) const {
     const std::optional<QJsonValue> value = Find(key);
     return value ? RealOf(*value, key) : fallback;
   }
-  std::int32_t Integer(const char* key, ValueRange range, std::int32_t fallback) const {
+  std::int32_t Integer(std::string_view key, ValueRange range, std::int32_t fallback) const {
     const std::optional<QJsonValue> value = Find(key);
     return value ? IntegerOf(*value, key, range) : fallback;
   }
-  bool Boolean(const char* key, bool fallback) const {
+  bool Boolean(std::string_view key, bool fallback) const {
     const std::optional<QJsonValue> value = Find(key);
     if (!value) {
       return fallback;
     }
     if (!value->isBool()) {
-      Refuse(where_ + ": \"" + key + "\" must be true or false.");
+      Refuse(where_ + ": " + Quoted(key) + " must be true or false.");
     }
     return value->toBool();
   }
-  std::string Text(const char* key, std::string fallback) const {
+  std::string Text(std::string_view key, std::string fallback) const {
     const std::optional<QJsonValue> value = Find(key);
     return value ? TextOf(*value, key) : fallback;
   }
-  QJsonArray Array(const char* key, qsizetype size) const {
+  QJsonArray Array(std::string_view key, qsizetype size) const {
     const QJsonValue value = Value(key);
     if (!value.isArray() || (size >= 0 && value.toArray().size() != size)) {
-      Refuse(where_ + ": \"" + key + "\" must be an array" + (size >= 0 ? " of " + std::to_string(size) : "") + ".");
+      Refuse(where_ + ": " + Quoted(key) + " must be an array" + (size >= 0 ? " of " + std::to_string(size) : "") +
+             ".");
     }
     return value.toArray();
   }
-  JsonFields Object(const char* key) const {
+  JsonFields Object(std::string_view key) const {
     const QJsonValue value = Value(key);
     if (!value.isObject()) {
-      Refuse(where_ + ": \"" + key + "\" must be an object.");
+      Refuse(where_ + ": " + Quoted(key) + " must be an object.");
     }
-    return JsonFields(value.toObject(), where_ + ", " + key);
+    return JsonFields(value.toObject(), where_ + ", " + std::string(key));
   }
 
-  double RealOf(const QJsonValue& value, const std::string& what) const {
+  double RealOf(const QJsonValue& value, std::string_view what) const {
     if (!value.isDouble() || !std::isfinite(value.toDouble())) {
-      Refuse(where_ + ": \"" + what + "\" must be a number.");
+      Refuse(where_ + ": " + Quoted(what) + " must be a number.");
     }
     return value.toDouble();
   }
-  std::int32_t IntegerOf(const QJsonValue& value, const std::string& what, ValueRange range) const {
+  std::int32_t IntegerOf(const QJsonValue& value, std::string_view what, ValueRange range) const {
     const double number = RealOf(value, what);
     if (std::trunc(number) != number || std::fabs(number) > 4e9) {
-      Refuse(where_ + ": \"" + what + "\" must be a whole number.");
+      Refuse(where_ + ": " + Quoted(what) + " must be a whole number.");
     }
     Check(RangeProblem(what, static_cast<std::int64_t>(number), range), where_);
     return static_cast<std::int32_t>(number);
   }
-  std::string TextOf(const QJsonValue& value, const std::string& what) const {
+  std::string TextOf(const QJsonValue& value, std::string_view what) const {
     if (!value.isString()) {
-      Refuse(where_ + ": \"" + what + "\" must be a text.");
+      Refuse(where_ + ": " + Quoted(what) + " must be a text.");
     }
     return value.toString().toStdString();
   }
@@ -310,53 +283,29 @@ double Coordinate(const JsonFields& fields, const QJsonValue& value, const char*
   return number;
 }
 
-double Real(const JsonFields& fields, const char* key, double fallback, double low, double high) {
+double Real(const JsonFields& fields, std::string_view key, double fallback, RealRange range) {
   const double value = fields.Real(key, fallback);
-  Check(RealProblem(key, value, low, high), fields.Where());
+  Check(RealProblem(key, value, range), fields.Where());
   return value;
 }
 
-PictureSettings ReadPicture(const JsonFields& f) {
-  const PictureSettings d;
-  PictureSettings p;
-  p.picLeft = f.Integer("left", kCoordinateRange, d.picLeft);
-  p.picTop = f.Integer("top", kCoordinateRange, d.picTop);
-  p.picWidth = f.Integer("width", kPageSizeRange, d.picWidth);
-  p.picHeight = f.Integer("height", kPageSizeRange, d.picHeight);
-  p.origWidth = Real(f, "origWidth", d.origWidth, 0, kMaxPaperSize);
-  p.origHeight = Real(f, "origHeight", d.origHeight, 0, kMaxPaperSize);
-  p.picXSize = Real(f, "xSize", d.picXSize, 0, kMaxPixelSize);
-  p.picYSize = Real(f, "ySize", d.picYSize, 0, kMaxPixelSize);
-  p.picXOfs = Real(f, "xOffset", d.picXOfs, -kCoordinateLimit, kCoordinateLimit);
-  p.picYOfs = Real(f, "yOffset", d.picYOfs, -kCoordinateLimit, kCoordinateLimit);
-  p.zoom = Real(f, "zoom", d.zoom, kMinZoom, kMaxZoom);
-  p.autoScale = f.Boolean("autoScale", d.autoScale);
-  p.scrollBars = f.Integer("scrollBars", kSwitchRange, d.scrollBars);
-  p.backColor = f.Integer("backColor", kColourRange, d.backColor);
-  p.backStyle = f.Integer("backStyle", kSwitchRange, d.backStyle);
-  p.borderStyle = f.Integer("borderStyle", kSwitchRange, d.borderStyle);
-  p.transparentBackground = f.Boolean("transparentBackground", d.transparentBackground);
-  p.picBackColor = f.Integer("picBackColor", kColourRange, d.picBackColor);
-  p.picBorderColor = f.Integer("picBorderColor", kColourRange, d.picBorderColor);
-  p.gradientStyle = f.Integer("gradientStyle", kGradientStyleRange, d.gradientStyle);
-  p.pageFillStyle = f.Integer("pageFillStyle", kFillStyleRange, d.pageFillStyle);
-  p.pageLineWidth = f.Integer("pageLineWidth", kLineWidthRange, d.pageLineWidth);
-  p.pageLineStyle = f.Integer("pageLineStyle", kLineStyleRange, d.pageLineStyle);
-  return p;
-}
-
-TextAttributes ReadText(const JsonFields& f) {
-  TextAttributes t;
-  t.text = f.Text("text", t.text);
-  t.fontName = f.Text("font", t.fontName);
-  t.fontSize = f.Integer("size", kFontSizeRange, t.fontSize);
-  t.bold = f.Boolean("bold", t.bold);
-  t.orientation = f.Integer("orientation", kFontOrientationRange, t.orientation);
-  t.colour = f.Integer("colour", kColourRange, t.colour);
-  t.style = f.Integer("style", kTextStyleRange, t.style);
-  t.horizontalAlignment = f.Integer("hAlign", kAlignmentRange, t.horizontalAlignment);
-  t.verticalAlignment = f.Integer("vAlign", kAlignmentRange, t.verticalAlignment);
-  return t;
+// Reads every field of the record that the file has; the others keep their
+// defaults.
+template <typename Record, std::size_t count>
+Record ReadRecord(const JsonFields& f, const RecordField<Record> (&fields)[count]) {
+  const Record defaults;
+  Record record;
+  for (const RecordField<Record>& field : fields) {
+    const std::string_view key = field.fileKey;
+    std::visit(
+        Overloaded{
+            [&](const WholeField<Record>& at) { record.*at.value = f.Integer(key, at.range, defaults.*at.value); },
+            [&](const RealField<Record>& at) { record.*at.value = Real(f, key, defaults.*at.value, at.range); },
+            [&](const SwitchField<Record>& at) { record.*at.value = f.Boolean(key, defaults.*at.value); },
+            [&](const TextField<Record>& at) { record.*at.value = f.Text(key, defaults.*at.value); }},
+        field.value);
+  }
+  return record;
 }
 
 void ReadGeometry(const JsonFields& f, DrawingObject& o) {
@@ -378,7 +327,7 @@ void ReadGeometry(const JsonFields& f, DrawingObject& o) {
   if (o.box.left > o.box.right || o.box.top > o.box.bottom) {
     Refuse(f.Where() + ": \"box\" must run from its top-left to its bottom-right corner.");
   }
-  o.rotation = Real(f, "rotation", 0, -360, 360);
+  o.rotation = Real(f, "rotation", 0, {-360, 360});
 }
 
 std::vector<NamedTag> ReadTags(const JsonFields& f) {
@@ -411,7 +360,7 @@ DrawingObject ReadObject(const JsonFields& f) {
   const QJsonArray fill = f.Array("fill", 2);
   o.fill = {f.IntegerOf(fill[0], "fill", kColourRange), f.IntegerOf(fill[1], "fill", kFillStyleRange)};
   if (f.Has("text")) {
-    o.text = ReadText(f.Object("text"));
+    o.text = ReadRecord(f.Object("text"), kTextFields);
   }
   if (f.Has("link")) {
     const QJsonArray link = f.Array("link", 4);
@@ -447,7 +396,7 @@ Drawing ReadDrawing(const QByteArray& bytes) {
            std::to_string(kDrawingFileVersion) + ".");
   }
   Drawing drawing;
-  drawing.Picture() = ReadPicture(file.Object("picture"));
+  drawing.Picture() = ReadRecord(file.Object("picture"), kPictureFields);
   const QJsonArray objects = file.Array("objects", -1);
   for (qsizetype i = 0; i < objects.size(); ++i) {
     const std::string where = "object " + std::to_string(i + 1);
@@ -468,7 +417,7 @@ QByteArray SerializeDrawing(const Drawing& drawing) {
   json.Field("format", std::string(kFormat));
   json.Field("version", kDrawingFileVersion);
   json.Key("picture");
-  WritePicture(json, drawing.Picture());
+  WriteRecord(json, drawing.Picture(), kPictureFields);
   json.Key("objects");
   json.BeginArray();
   for (const DrawingObject& object : drawing.Objects()) {

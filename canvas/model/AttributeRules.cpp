@@ -25,16 +25,16 @@ std::string ChoiceProblem(std::string_view what, std::int64_t value, std::initia
   return std::string(what) + " takes " + list + "; " + std::to_string(value) + " is refused.";
 }
 
-std::string RealProblem(std::string_view what, double value, double low, double high) {
-  if (std::isfinite(value) && value >= low && value <= high) {
+std::string RealProblem(std::string_view what, double value, RealRange range) {
+  if (std::isfinite(value) && value >= range.low && value <= range.high) {
     return {};
   }
-  return std::string(what) + " must lie between " + ole::RealToText(low) + " and " + ole::RealToText(high) + "; " +
-         ole::RealToText(value) + " is refused.";
+  return std::string(what) + " must lie between " + ole::RealToText(range.low) + " and " + ole::RealToText(range.high) +
+         "; " + ole::RealToText(value) + " is refused.";
 }
 
 std::string CoordinateProblem(std::string_view what, double value) {
-  return RealProblem(what, value, -kCoordinateLimit, kCoordinateLimit);
+  return RealProblem(what, value, kCoordinateRealRange);
 }
 
 std::string PointCountProblem(ObjectKind kind, std::size_t count) {

@@ -44,14 +44,25 @@ inline constexpr double kMaxZoom = 1000;
 inline constexpr double kMaxPixelSize = 1e9;
 inline constexpr double kMaxPaperSize = 1e6;
 
+// The same for reals, which must also be finite.
+struct RealRange {
+  double low;
+  double high;
+};
+
+inline constexpr RealRange kCoordinateRealRange{-kCoordinateLimit, kCoordinateLimit};
+inline constexpr RealRange kPixelSizeRange{0, kMaxPixelSize};
+inline constexpr RealRange kPaperSizeRange{0, kMaxPaperSize};
+inline constexpr RealRange kZoomRange{kMinZoom, kMaxZoom};
+
 // Empty when value lies in range, else a sentence for the client, such as
 // "LineStyle must lie between 0 and 5; 9 is refused."
 std::string RangeProblem(std::string_view what, std::int64_t value, ValueRange range);
 // Empty when value is one of allowed, else "EditMode takes 0, 1, ...; 12 is
 // refused."
 std::string ChoiceProblem(std::string_view what, std::int64_t value, std::initializer_list<std::int32_t> allowed);
-// The same for a real that must be finite and lie in [low, high].
-std::string RealProblem(std::string_view what, double value, double low, double high);
+// The same for a real.
+std::string RealProblem(std::string_view what, double value, RealRange range);
 // The same for a logical coordinate.
 std::string CoordinateProblem(std::string_view what, double value);
 // Empty when an object of the kind may have that many points: a line and a
