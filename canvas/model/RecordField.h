@@ -33,6 +33,16 @@ struct TextField {
   std::string Record::*value;
 };
 
+// So that a field's description names its record once, in the member.
+template <typename Record>
+WholeField(std::int32_t Record::*, ValueRange) -> WholeField<Record>;
+template <typename Record>
+RealField(double Record::*, RealRange) -> RealField<Record>;
+template <typename Record>
+SwitchField(bool Record::*) -> SwitchField<Record>;
+template <typename Record>
+TextField(std::string Record::*) -> TextField<Record>;
+
 // One field of a record, described once for everything that reads or
 // writes it: the automation member that addresses it with its dispatch
 // identifier (none for a field that only a member shared with other
@@ -50,6 +60,8 @@ template <typename... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
+template <typename... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // The picture settings. The fill and line of the page are reached through
 // FillStyle, LineWidth and LineStyle while Current addresses the picture.
