@@ -1,11 +1,8 @@
 // The control's properties. Values outside what a property takes are
 // refused with an automation exception that says what it takes.
 //
-// Picture (see PictureSettings): PicLeft, PicTop, PicWidth, PicHeight;
-// PicXOfs (dispatch identifier 7), PicYOfs (8), PicXSize (9), PicYSize (10),
-// OrigWidth (15), OrigHeight (16) and ZoomFactor (179) as reals; AutoScale,
-// ScrollBars, BackColor, BackStyle, BorderStyle, TransparentBackground,
-// PicBackColor, PicBorderColor, GradientStyle.
+// Picture: the fields of the picture settings that have a member of their
+// own (kPictureFields, RecordField.h).
 //
 // The control: Current (0 current object, 1 selected objects, 4 new
 // objects, 5 the picture), EditMode, EditFlags, EventMask, HotSpots (1 on),
@@ -31,31 +28,24 @@
 // last tags), LinkLabel. LinkStyle(n), LinkLength(n) and LinkWidth(n) take
 // the object's number.
 //
-// The current text object: Text, FontName, FontSize, FontBold, FontOrient,
-// TextColor, TextStyle, TextHAlign, TextVAlign.
+// The current text object: the fields of the text attributes
+// (kTextFields, RecordField.h).
 #include "canvas/automation/DrawingControlMembers.h"
 
-#include "canvas/files/PictureFile.h"
 #include "canvas/model/AttributeRules.h"
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
+#include <string>
 
 namespace canvas {
 
 namespace {
 
-using Entry = DrawingControl::Members::Entry;
-using Handler = DrawingControl::Members::Handler;
-using Kind = DrawingControl::Members::Kind;
-
-// Dispatch identifiers given to the members without a fixed one.
-constexpr ole::DISPID kFirstFreeId = 1000;
-
 inline constexpr ValueRange kEventMaskRange{0, INT32_MAX};
 inline constexpr ValueRange kAnyLong{INT32_MIN, INT32_MAX};
-
 inline constexpr RealRange kClipSizeRange{0, 2 * kCoordinateLimit};
 
 std::string LowerCase(std::u16string_view name) {
@@ -67,25 +57,447 @@ std::string LowerCase(std::u16string_view name) {
   return lower;
 }
 
+// The field that a path of members leads to from an object, such as
+// &DrawingObject::hotSpot, or &DrawingObject::fill and then
+// &FillAttributes::colour.
+template <auto member, auto... rest>
+auto& FieldAt(auto& object) {
+  if constexpr (sizeof...(rest) == 0) {
+    return object.*member;
+  } else {
+    return FieldAt<rest...>(object.*member);
+  }
+}
+
+template <typename Record>
+void ReturnField(Invocation& call, const Record& record, const RecordField<Record>& field) {
+  std::visit(Overloaded{[&](const WholeField<Record>& at) { call.Return(record.*at.value); },
+                        [&](const RealField<Record>& at) { call.Return(record.*at.value); },
+                        [&](const SwitchField<Record>& at) { call.Return(std::int32_t{record.*at.value ? 1 : 0}); },
+                        [&](const TextField<Record>& at) { call.Return(std::string_view(record.*at.value)); }},
+             field.value);
+}
+
+// What a field reads without a record: 0 or the empty text.
+template <typename Record>
+void ReturnNoField(Invocation& call, const RecordField<Record>& field) {
+  if (std::holds_alternative<TextField<Record>>(field.value)) {
+    call.Return(std::string_view());
+  } else {
+    call.Return(std::int32_t{0});
+  }
+}
+
+// Writes the value of a put into the field of the record, refusing a value
+// that the field does not take.
+template <typename Record>
+void PutField(const Invocation& call, Record& record, const RecordField<Record>& field) {
+  std::visit(Overloaded{[&](const WholeField<Record>& at) {
+                          const std::int32_t value = call.ValueLong();
+                          RefuseIf(RangeProblem(call.Member(), value, at.range));
+                          record.*at.value = value;
+                        },
+                        [&](const RealField<Record>& at) {
+                          const double value = call.ValueReal();
+                          RefuseIf(RealProblem(call.Member(), value, at.range));
+                          record.*at.value = value;
+                        },
+                        [&](const SwitchField<Record>& at) { record.*at.value = call.ValueBool(); },
+                        [&](const TextField<Record>& at) { record.*at.value = call.ValueText(); }},
+             field.value);
+}
+
 } // namespace
+
+struct DrawingControl::Members::Properties {
+  static void PictureField(DrawingControl& c, Invocation& call, const RecordField<PictureSettings>& field) {
+    call.AllowAtMost(0);
+    PictureSettings& picture = c.drawing_.Picture();
+    if (!call.IsPut()) {
+      return ReturnField(call, picture, field);
+    }
+    PutField(call, picture, field);
+    c.InvalidateAll();
+  }
+
+  // A value is checked even while there is no text object to take it.
+  static void TextField(DrawingControl& c, Invocation& call, const RecordField<TextAttributes>& field) {
+    call.AllowAtMost(0);
+    const int number = c.marks_.CurrentText();
+    if (!call.IsPut()) {
+      return number != 0 ? ReturnField(call, c.drawing_.Object(number).text, field) : ReturnNoField(call, field);
+    }
+    TextAttributes text = number != 0 ? c.drawing_.Object(number).text : TextAttributes{};
+    PutField(call, text, field);
+    if (number != 0) {
+      c.EditObject(number, [&](DrawingObject& o) { o.text = std::move(text); });
+    }
+  }
+
+  // Settings of the control.
+  template <std::int32_t DrawingControl::*setting, const ValueRange& range>
+  static void WholeSetting(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(c.*setting);
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(RangeProblem(call.Member(), value, range));
+    c.*setting = value;
+  }
+
+  template <double DrawingControl::*setting, const RealRange& range>
+  static void RealSetting(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(c.*setting);
+    }
+    const double value = call.ValueReal();
+    RefuseIf(RealProblem(call.Member(), value, range));
+    c.*setting = value;
+  }
+
+  static void ChoiceSetting(DrawingControl& c, Invocation& call, std::int32_t DrawingControl::*setting,
+                            std::initializer_list<std::int32_t> choices) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(c.*setting);
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(ChoiceProblem(call.Member(), value, choices));
+    c.*setting = value;
+  }
+
+  static void Current(DrawingControl& c, Invocation& call) {
+    ChoiceSetting(c, call, &DrawingControl::current_,
+                  {kCurrentObject, kCurrentSelected, kCurrentNewObjects, kCurrentPicture});
+  }
+
+  static void PictureTypeSetting(DrawingControl& c, Invocation& call) {
+    ChoiceSetting(c, call, &DrawingControl::pictureType_, {0, 1, 2, 3, 4, 14});
+  }
+
+  static void EditMode(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(c.editMode_);
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(ChoiceProblem(call.Member(), value, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kEditSelectMoveResize}));
+    c.SetEditMode(value);
+  }
+
+  static void DeviceContext(DrawingControl&, Invocation& call) {
+    call.RefusePut();
+    call.AllowAtMost(0);
+    call.Return(std::int32_t{0});
+  }
+
+  static void Redraw(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(static_cast<std::int32_t>(c.redraw_ ? 1 : 0));
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(RangeProblem(call.Member(), value, kSwitchRange));
+    c.redraw_ = value != 0;
+    if (c.redraw_ && std::exchange(c.repaintHeld_, false)) {
+      c.InvalidateAll();
+    }
+  }
+
+  static void Action(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(std::int32_t{0});
+    }
+    const std::int32_t action = call.ValueLong();
+    RefuseIf(ChoiceProblem(call.Member(), action, {1, 2, 3}));
+    if (action == 3) {
+      c.ObjectsReplacedByClient();
+    }
+    for (int number = c.drawing_.Count(); number >= 1; --number) {
+      const DrawingObject& object = c.drawing_.Object(number);
+      if (action == 3 && object.selected && (object.move & kMoveNoDelete) == 0) {
+        c.RemoveObject(number);
+      } else if (action != 3 && object.selected != (action == 1 && (object.move & kMoveNoSelect) == 0)) {
+        c.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
+      }
+    }
+  }
+
+  // A line or fill attribute, addressed by Current: in the objects at the
+  // path of members, or in the picture settings.
+  template <const ValueRange& range, std::int32_t PictureSettings::*pagePart, auto... objectPart>
+  static void Style(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    const std::vector<int> selected = c.current_ == kCurrentSelected ? c.Targets(1) : std::vector<int>{};
+    const int current = c.marks_.Current();
+    if (!call.IsPut()) {
+      switch (c.current_) {
+      case kCurrentNewObjects:
+        return call.Return(FieldAt<objectPart...>(c.newObjects_));
+      case kCurrentPicture:
+        return call.Return(c.drawing_.Picture().*pagePart);
+      case kCurrentSelected:
+        return call.Return(selected.empty() ? 0 : FieldAt<objectPart...>(c.drawing_.Object(selected.front())));
+      default:
+        return call.Return(current != 0 ? FieldAt<objectPart...>(c.drawing_.Object(current)) : 0);
+      }
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(RangeProblem(call.Member(), value, range));
+    const auto set = [value](DrawingObject& o) { FieldAt<objectPart...>(o) = value; };
+    switch (c.current_) {
+    case kCurrentNewObjects:
+      set(c.newObjects_);
+      break;
+    case kCurrentPicture:
+      c.drawing_.Picture().*pagePart = value;
+      c.InvalidateAll();
+      break;
+    case kCurrentSelected:
+      for (const int number : selected) {
+        c.EditObject(number, set);
+      }
+      break;
+    default:
+      if (current != 0) {
+        c.EditObject(current, set);
+      }
+      break;
+    }
+  }
+
+  // The object that a member addresses: the current one, or the one whose
+  // number the member takes; 0 for none.
+  using ObjectChoice = int (*)(DrawingControl& c, Invocation& call);
+
+  static int CurrentObject(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    return c.marks_.Current();
+  }
+
+  static int NumberedObject(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(1);
+    const std::int32_t number = call.Long(0);
+    if (!c.drawing_.IsNumber(number)) {
+      Refuse("There is no object " + std::to_string(number) + ".");
+    }
+    return number;
+  }
+
+  // An attribute of an object, at a path of members. Without an object a
+  // read gives 0 and a write, once its value is checked, changes nothing.
+  template <ObjectChoice object, const ValueRange& range, auto... path>
+  static void ObjectWhole(DrawingControl& c, Invocation& call) {
+    const int number = object(c, call);
+    if (!call.IsPut()) {
+      return call.Return(number != 0 ? std::int32_t{FieldAt<path...>(c.drawing_.Object(number))} : 0);
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(RangeProblem(call.Member(), value, range));
+    if (number != 0) {
+      c.EditObject(number, [value](DrawingObject& o) { FieldAt<path...>(o) = value; });
+    }
+  }
+
+  template <bool DrawingObject::*flag>
+  static void ObjectSwitch(DrawingControl& c, Invocation& call) {
+    const int number = CurrentObject(c, call);
+    if (!call.IsPut()) {
+      return call.Return(std::int32_t{number != 0 && c.drawing_.Object(number).*flag ? 1 : 0});
+    }
+    const bool value = call.ValueBool();
+    if (number != 0) {
+      c.EditObject(number, [value](DrawingObject& o) { o.*flag = value; });
+    }
+  }
+
+  // An edge of the current object's box; writing it resizes the object.
+  template <double Box::*edge>
+  static void ObjectEdge(DrawingControl& c, Invocation& call) {
+    const int number = CurrentObject(c, call);
+    if (!call.IsPut()) {
+      return call.Return(number != 0 ? Whole(c.drawing_.Object(number).box.*edge) : 0);
+    }
+    const double value = call.ValueLong();
+    RefuseIf(CoordinateProblem(call.Member(), value));
+    if (number == 0) {
+      return;
+    }
+    Box box = c.drawing_.Object(number).box;
+    box.*edge = value;
+    if (box.left > box.right || box.top > box.bottom) {
+      Refuse(call.Member() + " " + std::to_string(static_cast<long long>(value)) +
+             " would pass the opposite edge of the object.");
+    }
+    c.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, o.box, box); });
+  }
+
+  static void ObjType(DrawingControl& c, Invocation& call) {
+    call.RefusePut();
+    const int number = CurrentObject(c, call);
+    call.Return(number != 0 ? static_cast<std::int32_t>(c.drawing_.Object(number).kind) : 0);
+  }
+
+  static void ObjNumber(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(static_cast<std::int32_t>(c.marks_.Current()));
+    }
+    const std::int32_t number = call.ValueLong();
+    if (number != 0 && !c.drawing_.IsNumber(number)) {
+      Refuse("There is no object " + std::to_string(number) + "; the drawing has " +
+             std::to_string(c.drawing_.Count()) + ".");
+    }
+    c.marks_.MakeCurrent(number);
+  }
+
+  static void ObjTag(DrawingControl& c, Invocation& call) {
+    const int number = CurrentObject(c, call);
+    if (!call.IsPut()) {
+      return call.Return(number != 0 ? std::string_view(c.drawing_.Object(number).tag) : std::string_view());
+    }
+    std::string value = call.ValueText();
+    if (number != 0) {
+      c.EditObject(number, [&](DrawingObject& o) { o.tag = std::move(value); });
+    }
+  }
+
+  static void ObjTagCount(DrawingControl& c, Invocation& call) {
+    const int number = CurrentObject(c, call);
+    const std::size_t have = number != 0 ? c.drawing_.Object(number).tags.size() : 0;
+    if (!call.IsPut()) {
+      return call.Return(static_cast<std::int32_t>(have));
+    }
+    const std::int32_t count = call.ValueLong();
+    if (count < 0 || static_cast<std::size_t>(count) > have) {
+      Refuse("ObjTagCount can only drop tags: the object has " + std::to_string(have) + "; " + std::to_string(count) +
+             " is refused.");
+    }
+    if (number != 0) {
+      c.EditObject(number, [count](DrawingObject& o) { o.tags.resize(static_cast<std::size_t>(count)); });
+    }
+  }
+
+  // ObjTags(name) or ObjTags(position): where the tag lies in the object's
+  // tags, -1 for none.
+  static std::ptrdiff_t TagIndex(const DrawingObject& o, const Invocation& call) {
+    if (!call.IsText(0)) {
+      const std::int32_t position = call.Long(0);
+      return position >= 1 && static_cast<std::size_t>(position) <= o.tags.size() ? position - 1 : -1;
+    }
+    const std::string name = call.Text(0);
+    const auto found =
+        std::find_if(o.tags.begin(), o.tags.end(), [&](const NamedTag& tag) { return tag.name == name; });
+    return found != o.tags.end() ? found - o.tags.begin() : -1;
+  }
+
+  static void ObjTags(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(1);
+    if (!call.IsText(0)) {
+      call.Long(0);
+    } else if (call.Text(0).empty()) {
+      Refuse("A tag needs a name; ObjTag holds the object's default tag.");
+    }
+    const int number = c.marks_.Current();
+    if (!call.IsPut()) {
+      const DrawingObject* object = number != 0 ? &c.drawing_.Object(number) : nullptr;
+      const std::ptrdiff_t index = object != nullptr ? TagIndex(*object, call) : -1;
+      return call.Return(index >= 0 ? std::string_view(object->tags[static_cast<std::size_t>(index)].value) : "");
+    }
+    const std::string value = call.ValueText();
+    if (number == 0) {
+      return;
+    }
+    const std::ptrdiff_t index = TagIndex(c.drawing_.Object(number), call);
+    if (index < 0 && !call.IsText(0)) {
+      Refuse("The object has no tag " + std::to_string(call.Long(0)) + ".");
+    }
+    c.EditObject(number, [&](DrawingObject& o) {
+      if (index < 0) {
+        if (!value.empty()) {
+          o.tags.push_back({call.Text(0), value});
+        }
+      } else if (value.empty()) {
+        o.tags.erase(o.tags.begin() + index);
+      } else {
+        o.tags[static_cast<std::size_t>(index)].value = value;
+      }
+    });
+  }
+};
+
+void DrawingControl::Members::AddProperties(Table& table) {
+  for (const RecordField<PictureSettings>& field : kPictureFields) {
+    if (!field.member.empty()) {
+      table.push_back({field.member, field.id, Kind::Property, &field});
+    }
+  }
+  for (const RecordField<TextAttributes>& field : kTextFields) {
+    table.push_back({field.member, field.id, Kind::Property, &field});
+  }
+  using P = Properties;
+  using O = DrawingObject;
+  table.insert(
+      table.end(),
+      {
+          {"Current", 1013, Kind::Property, &P::Current},
+          {"EditMode", 1014, Kind::Property, &P::EditMode},
+          {"EditFlags", 1015, Kind::Property, &P::WholeSetting<&DrawingControl::editFlags_, kFlagsRange>},
+          {"EventMask", 1016, Kind::Property, &P::WholeSetting<&DrawingControl::eventMask_, kEventMaskRange>},
+          {"HotSpots", 1017, Kind::Property, &P::WholeSetting<&DrawingControl::hotSpots_, kSwitchRange>},
+          {"ExportOptions", 1018, Kind::Property, &P::WholeSetting<&DrawingControl::exportOptions_, kFlagsRange>},
+          {"ScaleUnits", 1019, Kind::Property, &P::WholeSetting<&DrawingControl::scaleUnits_, kSwitchRange>},
+          {"PictureType", 1020, Kind::Property, &P::PictureTypeSetting},
+          {"ClipLeft", 1021, Kind::Property, &P::RealSetting<&DrawingControl::clipLeft_, kCoordinateRealRange>},
+          {"ClipTop", 1022, Kind::Property, &P::RealSetting<&DrawingControl::clipTop_, kCoordinateRealRange>},
+          {"ClipWidth", 1023, Kind::Property, &P::RealSetting<&DrawingControl::clipWidth_, kClipSizeRange>},
+          {"ClipHeight", 1024, Kind::Property, &P::RealSetting<&DrawingControl::clipHeight_, kClipSizeRange>},
+          {"hDC", 1025, Kind::Property, &P::DeviceContext},
+          {"Redraw", 1026, Kind::Property, &P::Redraw},
+          {"Action", 1027, Kind::Property, &P::Action},
+          {"FillColor", 1028, Kind::Property,
+           &P::Style<kColourRange, &PictureSettings::picBackColor, &O::fill, &FillAttributes::colour>},
+          {"FillStyle", 1029, Kind::Property,
+           &P::Style<kFillStyleRange, &PictureSettings::pageFillStyle, &O::fill, &FillAttributes::style>},
+          {"LineColor", 1030, Kind::Property,
+           &P::Style<kColourRange, &PictureSettings::picBorderColor, &O::line, &LineAttributes::colour>},
+          {"LineWidth", 1031, Kind::Property,
+           &P::Style<kLineWidthRange, &PictureSettings::pageLineWidth, &O::line, &LineAttributes::width>},
+          {"LineStyle", 1032, Kind::Property,
+           &P::Style<kLineStyleRange, &PictureSettings::pageLineStyle, &O::line, &LineAttributes::style>},
+          {"ObjLeft", 1033, Kind::Property, &P::ObjectEdge<&Box::left>},
+          {"ObjTop", 1034, Kind::Property, &P::ObjectEdge<&Box::top>},
+          {"ObjRight", 1035, Kind::Property, &P::ObjectEdge<&Box::right>},
+          {"ObjBottom", 1036, Kind::Property, &P::ObjectEdge<&Box::bottom>},
+          {"ObjHotSpot", 1037, Kind::Property, &P::ObjectWhole<&P::CurrentObject, kFlagsRange, &O::hotSpot>},
+          {"ObjMove", 1038, Kind::Property, &P::ObjectWhole<&P::CurrentObject, kFlagsRange, &O::move>},
+          {"ObjStatus", 1039, Kind::Property, &P::ObjectWhole<&P::CurrentObject, kAnyLong, &O::status>},
+          {"ObjVisible", 1040, Kind::Property, &P::ObjectSwitch<&O::highlight>},
+          {"ObjSelected", 1041, Kind::Property, &P::ObjectSwitch<&O::selected>},
+          {"LinkLabel", 1042, Kind::Property,
+           &P::ObjectWhole<&P::CurrentObject, kLinkLabelRange, &O::link, &LinkAttributes::label>},
+          {"LinkStyle", 1043, Kind::Property,
+           &P::ObjectWhole<&P::NumberedObject, kLinkStyleRange, &O::link, &LinkAttributes::style>},
+          {"LinkLength", 1044, Kind::Property,
+           &P::ObjectWhole<&P::NumberedObject, kLinkSizeRange, &O::link, &LinkAttributes::length>},
+          {"LinkWidth", 1045, Kind::Property,
+           &P::ObjectWhole<&P::NumberedObject, kLinkSizeRange, &O::link, &LinkAttributes::width>},
+          {"ObjType", 1046, Kind::Property, &P::ObjType},
+          {"ObjNumber", 1047, Kind::Property, &P::ObjNumber},
+          {"ObjTag", 1048, Kind::Property, &P::ObjTag},
+          {"ObjTagCount", 1049, Kind::Property, &P::ObjTagCount},
+          {"ObjTags", 1050, Kind::Property, &P::ObjTags},
+      });
+}
 
 const DrawingControl::Members::Table& DrawingControl::Members::All() {
   static const Table table = [] {
     Table all;
-    AddPictureMembers(all);
-    AddControlMembers(all);
-    AddStyleMembers(all);
-    AddObjectMembers(all);
-    AddTextMembers(all);
-    AddObjectMethods(all);
-    AddViewMethods(all);
-    AddFileMethods(all);
-    ole::DISPID next = kFirstFreeId;
-    for (Entry& entry : all) {
-      if (entry.id == 0) {
-        entry.id = next++;
-      }
-    }
+    AddProperties(all);
+    AddMethods(all);
     return all;
   }();
   return table;
@@ -123,485 +535,20 @@ void DrawingControl::Members::Dispatch(DrawingControl& control, const Entry& ent
     error.status = ole::DISP_E_MEMBERNOTFOUND;
     throw error;
   }
-  const bool setByCall =
-      entry.kind == Kind::PropertySetByCall && !put && (flags & ole::DISPATCH_METHOD) != 0 && params->cArgs == 1;
+  const bool setByCall = entry.kind == Kind::Property && entry.id < kFirstOwnId && !put &&
+                         (flags & ole::DISPATCH_METHOD) != 0 && params->cArgs == 1;
   Invocation call(entry.name, setByCall ? ole::DISPATCH_PROPERTYPUT : flags, params, result);
-  entry.handler(control, call);
+  std::visit(
+      Overloaded{[&](Handler handler) { handler(control, call); },
+                 [&](const RecordField<PictureSettings>* field) { Properties::PictureField(control, call, *field); },
+                 [&](const RecordField<TextAttributes>* field) { Properties::TextField(control, call, *field); }},
+      entry.action);
 }
 
 double DrawingControl::Members::Coordinate(const Invocation& call, std::uint32_t position) {
   const double value = call.Real(position);
   RefuseIf(CoordinateProblem(call.Member(), value));
   return value;
-}
-
-void DrawingControl::Members::AddPictureMembers(Table& table) {
-  const auto change = [](DrawingControl& c, auto&& edit) {
-    edit(c.drawing_.Picture());
-    c.InvalidateAll();
-  };
-  const auto longMember = [change](auto access, const ValueRange& range) -> Handler {
-    return [=, &range](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      if (!call.IsPut()) {
-        return call.Return(static_cast<std::int32_t>(access(c.drawing_.Picture())));
-      }
-      const std::int32_t value = call.ValueLong();
-      RefuseIf(RangeProblem(call.Member(), value, range));
-      change(c, [&](PictureSettings& p) { access(p) = value; });
-    };
-  };
-  const auto boolMember = [change](auto access) -> Handler {
-    return [=](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      if (!call.IsPut()) {
-        return call.Return(static_cast<std::int32_t>(access(c.drawing_.Picture()) ? 1 : 0));
-      }
-      const bool value = call.ValueBool();
-      change(c, [&](PictureSettings& p) { access(p) = value; });
-    };
-  };
-  const auto realMember = [change](auto access, const RealRange& range) -> Handler {
-    return [=, &range](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      if (!call.IsPut()) {
-        return call.Return(access(c.drawing_.Picture()));
-      }
-      const double value = call.ValueReal();
-      RefuseIf(RealProblem(call.Member(), value, range));
-      change(c, [&](PictureSettings& p) { access(p) = value; });
-    };
-  };
-  const auto real = [&](const char* name, ole::DISPID id, auto access, const RealRange& range) {
-    table.push_back({name, id, Kind::PropertySetByCall, realMember(access, range)});
-  };
-  const auto property = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Property, std::move(handler)});
-  };
-
-  property("PicLeft", longMember(
-                          [](auto& p) -> auto& { return p.picLeft; }, kCoordinateRange));
-  property("PicTop", longMember(
-                         [](auto& p) -> auto& { return p.picTop; }, kCoordinateRange));
-  property("PicWidth", longMember(
-                           [](auto& p) -> auto& { return p.picWidth; }, kPageSizeRange));
-  property("PicHeight", longMember(
-                            [](auto& p) -> auto& { return p.picHeight; }, kPageSizeRange));
-  real(
-      "PicXOfs", 7, [](auto& p) -> auto& { return p.picXOfs; }, kCoordinateRealRange);
-  real(
-      "PicYOfs", 8, [](auto& p) -> auto& { return p.picYOfs; }, kCoordinateRealRange);
-  real(
-      "PicXSize", 9, [](auto& p) -> auto& { return p.picXSize; }, kPixelSizeRange);
-  real(
-      "PicYSize", 10, [](auto& p) -> auto& { return p.picYSize; }, kPixelSizeRange);
-  real(
-      "OrigWidth", 15, [](auto& p) -> auto& { return p.origWidth; }, kPaperSizeRange);
-  real(
-      "OrigHeight", 16, [](auto& p) -> auto& { return p.origHeight; }, kPaperSizeRange);
-  real(
-      "ZoomFactor", 179, [](auto& p) -> auto& { return p.zoom; }, kZoomRange);
-  property("AutoScale", boolMember([](auto& p) -> auto& { return p.autoScale; }));
-  property("ScrollBars", longMember(
-                             [](auto& p) -> auto& { return p.scrollBars; }, kSwitchRange));
-  property("BackColor", longMember(
-                            [](auto& p) -> auto& { return p.backColor; }, kColourRange));
-  property("BackStyle", longMember(
-                            [](auto& p) -> auto& { return p.backStyle; }, kSwitchRange));
-  property("BorderStyle", longMember(
-                              [](auto& p) -> auto& { return p.borderStyle; }, kSwitchRange));
-  property("TransparentBackground", boolMember([](auto& p) -> auto& { return p.transparentBackground; }));
-  property("PicBackColor", longMember(
-                               [](auto& p) -> auto& { return p.picBackColor; }, kColourRange));
-  property("PicBorderColor", longMember(
-                                 [](auto& p) -> auto& { return p.picBorderColor; }, kColourRange));
-  property("GradientStyle", longMember(
-                                [](auto& p) -> auto& { return p.gradientStyle; }, kGradientStyleRange));
-}
-
-void DrawingControl::Members::AddControlMembers(Table& table) {
-  // A member of the control, checked by problem(member, value).
-  const auto longMember = [](std::int32_t DrawingControl::*field, auto problem) -> Handler {
-    return [=](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      if (!call.IsPut()) {
-        return call.Return(c.*field);
-      }
-      const std::int32_t value = call.ValueLong();
-      RefuseIf(problem(call.Member(), value));
-      c.*field = value;
-    };
-  };
-  const auto inRange = [](const ValueRange& range) {
-    return [&range](const std::string& member, std::int64_t value) { return RangeProblem(member, value, range); };
-  };
-  const auto clipMember = [](double DrawingControl::*field, const RealRange& range) -> Handler {
-    return [=, &range](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      if (!call.IsPut()) {
-        return call.Return(c.*field);
-      }
-      const double value = call.ValueReal();
-      RefuseIf(RealProblem(call.Member(), value, range));
-      c.*field = value;
-    };
-  };
-  const auto property = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Property, std::move(handler)});
-  };
-
-  property(
-      "Current", longMember(&DrawingControl::current_, [](const std::string& member, std::int64_t value) {
-        return ChoiceProblem(member, value, {kCurrentObject, kCurrentSelected, kCurrentNewObjects, kCurrentPicture});
-      }));
-  property("EditMode", [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(0);
-    if (!call.IsPut()) {
-      return call.Return(c.editMode_);
-    }
-    const std::int32_t value = call.ValueLong();
-    RefuseIf(ChoiceProblem(call.Member(), value, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kEditSelectMoveResize}));
-    c.SetEditMode(value);
-  });
-  property("EditFlags", longMember(&DrawingControl::editFlags_, inRange(kFlagsRange)));
-  property("EventMask", longMember(&DrawingControl::eventMask_, inRange(kEventMaskRange)));
-  property("HotSpots", longMember(&DrawingControl::hotSpots_, inRange(kSwitchRange)));
-  property("ExportOptions", longMember(&DrawingControl::exportOptions_, inRange(kFlagsRange)));
-  property("ScaleUnits", longMember(&DrawingControl::scaleUnits_, inRange(kSwitchRange)));
-  property("PictureType", longMember(&DrawingControl::pictureType_, [](const std::string& member, std::int64_t value) {
-             return ChoiceProblem(member, value, {0, 1, 2, 3, 4, 14});
-           }));
-  property("ClipLeft", clipMember(&DrawingControl::clipLeft_, kCoordinateRealRange));
-  property("ClipTop", clipMember(&DrawingControl::clipTop_, kCoordinateRealRange));
-  property("ClipWidth", clipMember(&DrawingControl::clipWidth_, kClipSizeRange));
-  property("ClipHeight", clipMember(&DrawingControl::clipHeight_, kClipSizeRange));
-  property("hDC", [](DrawingControl&, Invocation& call) {
-    call.RefusePut();
-    call.AllowAtMost(0);
-    call.Return(std::int32_t{0});
-  });
-  property("Redraw", [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(0);
-    if (!call.IsPut()) {
-      return call.Return(static_cast<std::int32_t>(c.redraw_ ? 1 : 0));
-    }
-    const std::int32_t value = call.ValueLong();
-    RefuseIf(RangeProblem(call.Member(), value, kSwitchRange));
-    c.redraw_ = value != 0;
-    if (c.redraw_ && std::exchange(c.repaintHeld_, false)) {
-      c.InvalidateAll();
-    }
-  });
-  property("Action", [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(0);
-    if (!call.IsPut()) {
-      return call.Return(std::int32_t{0});
-    }
-    const std::int32_t action = call.ValueLong();
-    RefuseIf(ChoiceProblem(call.Member(), action, {1, 2, 3}));
-    if (action == 3) {
-      c.ObjectsReplacedByClient();
-    }
-    for (int number = c.drawing_.Count(); number >= 1; --number) {
-      const DrawingObject& object = c.drawing_.Object(number);
-      if (action == 3 && object.selected && (object.move & kMoveNoDelete) == 0) {
-        c.RemoveObject(number);
-      } else if (action != 3 && object.selected != (action == 1 && (object.move & kMoveNoSelect) == 0)) {
-        c.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
-      }
-    }
-  });
-}
-
-void DrawingControl::Members::AddStyleMembers(Table& table) {
-  // A line or fill attribute, addressed by Current: objectPart finds it in
-  // an object (or in the attributes for new objects), picturePart in the
-  // picture settings.
-  const auto styleMember = [](auto objectPart, auto picturePart, const ValueRange& range) -> Handler {
-    return [=, &range](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      const std::vector<int> selected = c.current_ == kCurrentSelected ? c.Targets(1) : std::vector<int>{};
-      if (!call.IsPut()) {
-        switch (c.current_) {
-        case kCurrentNewObjects:
-          return call.Return(objectPart(c.newObjects_));
-        case kCurrentPicture:
-          return call.Return(picturePart(c.drawing_.Picture()));
-        case kCurrentSelected:
-          return call.Return(selected.empty() ? 0 : objectPart(c.drawing_.Object(selected.front())));
-        default:
-          return call.Return(c.CurrentObject() != 0 ? objectPart(c.drawing_.Object(c.CurrentObject())) : 0);
-        }
-      }
-      const std::int32_t value = call.ValueLong();
-      RefuseIf(RangeProblem(call.Member(), value, range));
-      const auto set = [&](DrawingObject& o) { objectPart(o) = value; };
-      switch (c.current_) {
-      case kCurrentNewObjects:
-        set(c.newObjects_);
-        break;
-      case kCurrentPicture:
-        picturePart(c.drawing_.Picture()) = value;
-        c.InvalidateAll();
-        break;
-      case kCurrentSelected:
-        for (const int number : selected) {
-          c.EditObject(number, set);
-        }
-        break;
-      default:
-        if (c.CurrentObject() != 0) {
-          c.EditObject(c.CurrentObject(), set);
-        }
-        break;
-      }
-    };
-  };
-  const auto property = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Property, std::move(handler)});
-  };
-  property("FillColor", styleMember(
-                            [](auto& o) -> auto& { return o.fill.colour; },
-                            [](auto& p) -> auto& { return p.picBackColor; }, kColourRange));
-  property("FillStyle", styleMember(
-                            [](auto& o) -> auto& { return o.fill.style; },
-                            [](auto& p) -> auto& { return p.pageFillStyle; }, kFillStyleRange));
-  property("LineColor", styleMember(
-                            [](auto& o) -> auto& { return o.line.colour; },
-                            [](auto& p) -> auto& { return p.picBorderColor; }, kColourRange));
-  property("LineWidth", styleMember(
-                            [](auto& o) -> auto& { return o.line.width; },
-                            [](auto& p) -> auto& { return p.pageLineWidth; }, kLineWidthRange));
-  property("LineStyle", styleMember(
-                            [](auto& o) -> auto& { return o.line.style; },
-                            [](auto& p) -> auto& { return p.pageLineStyle; }, kLineStyleRange));
-}
-
-void DrawingControl::Members::AddObjectMembers(Table& table) {
-  // An attribute of the object that number(c, call) names: read(object,
-  // call) returns it, write(call, object) checks the value and gives the
-  // change to make. Without an object a read gives none and a write
-  // changes nothing.
-  const auto objectMember = [](auto number, auto read, auto write, auto none) -> Handler {
-    return [=](DrawingControl& c, Invocation& call) {
-      const int object = number(c, call);
-      if (!call.IsPut()) {
-        return object != 0 ? read(c.drawing_.Object(object), call) : call.Return(none);
-      }
-      const auto change = write(call, object != 0 ? &c.drawing_.Object(object) : nullptr);
-      if (object != 0) {
-        c.EditObject(object, change);
-      }
-    };
-  };
-  const auto current = [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(0);
-    return c.CurrentObject();
-  };
-  const auto numbered = [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(1);
-    const std::int32_t number = call.Long(0);
-    if (!c.drawing_.IsNumber(number)) {
-      Refuse("There is no object " + std::to_string(number) + ".");
-    }
-    return number;
-  };
-  const auto longMember = [&](auto number, auto access, const ValueRange& range) {
-    return objectMember(
-        number, [=](const DrawingObject& o, Invocation& call) { call.Return(static_cast<std::int32_t>(access(o))); },
-        [=, &range](Invocation& call, const DrawingObject*) {
-          const std::int32_t value = call.ValueLong();
-          RefuseIf(RangeProblem(call.Member(), value, range));
-          return [=](DrawingObject& o) { access(o) = value; };
-        },
-        std::int32_t{0});
-  };
-  const auto boolMember = [&](auto access) {
-    return objectMember(
-        current, [=](const DrawingObject& o, Invocation& call) { call.Return(std::int32_t{access(o) ? 1 : 0}); },
-        [=](Invocation& call, const DrawingObject*) {
-          const bool value = call.ValueBool();
-          return [=](DrawingObject& o) { access(o) = value; };
-        },
-        std::int32_t{0});
-  };
-  // An edge of the object's box; writing it resizes the object.
-  const auto edgeMember = [&](double Box::*edge) {
-    return objectMember(
-        current, [=](const DrawingObject& o, Invocation& call) { call.Return(Whole(o.box.*edge)); },
-        [=](Invocation& call, const DrawingObject* object) {
-          const double value = call.ValueLong();
-          RefuseIf(CoordinateProblem(call.Member(), value));
-          Box box = object != nullptr ? object->box : Box{};
-          box.*edge = value;
-          if (object != nullptr && (box.left > box.right || box.top > box.bottom)) {
-            Refuse(call.Member() + " " + std::to_string(static_cast<long long>(value)) +
-                   " would pass the opposite edge of the object.");
-          }
-          return [=](DrawingObject& o) { MapBetweenBoxes(o, o.box, box); };
-        },
-        std::int32_t{0});
-  };
-  const auto property = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Property, std::move(handler)});
-  };
-
-  property("ObjLeft", edgeMember(&Box::left));
-  property("ObjTop", edgeMember(&Box::top));
-  property("ObjRight", edgeMember(&Box::right));
-  property("ObjBottom", edgeMember(&Box::bottom));
-  property("ObjHotSpot", longMember(
-                             current, [](auto& o) -> auto& { return o.hotSpot; }, kFlagsRange));
-  property("ObjMove", longMember(
-                          current, [](auto& o) -> auto& { return o.move; }, kFlagsRange));
-  property("ObjStatus", longMember(
-                            current, [](auto& o) -> auto& { return o.status; }, kAnyLong));
-  property("ObjVisible", boolMember([](auto& o) -> auto& { return o.highlight; }));
-  property("ObjSelected", boolMember([](auto& o) -> auto& { return o.selected; }));
-  property("LinkLabel", longMember(
-                            current, [](auto& o) -> auto& { return o.link.label; }, kLinkLabelRange));
-  property("LinkStyle", longMember(
-                            numbered, [](auto& o) -> auto& { return o.link.style; }, kLinkStyleRange));
-  property("LinkLength", longMember(
-                             numbered, [](auto& o) -> auto& { return o.link.length; }, kLinkSizeRange));
-  property("LinkWidth", longMember(
-                            numbered, [](auto& o) -> auto& { return o.link.width; }, kLinkSizeRange));
-  property("ObjType", [](DrawingControl& c, Invocation& call) {
-    call.RefusePut();
-    call.AllowAtMost(0);
-    call.Return(c.CurrentObject() != 0 ? static_cast<std::int32_t>(c.drawing_.Object(c.CurrentObject()).kind) : 0);
-  });
-  property("ObjNumber", [](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(0);
-    if (!call.IsPut()) {
-      return call.Return(static_cast<std::int32_t>(c.CurrentObject()));
-    }
-    const std::int32_t number = call.ValueLong();
-    if (number != 0 && !c.drawing_.IsNumber(number)) {
-      Refuse("There is no object " + std::to_string(number) + "; the drawing has " +
-             std::to_string(c.drawing_.Count()) + ".");
-    }
-    c.marks_.MakeCurrent(number);
-  });
-  property("ObjTag", objectMember(
-                         current, [](const DrawingObject& o, Invocation& call) { call.Return(o.tag); },
-                         [](Invocation& call, const DrawingObject*) {
-                           return [value = call.ValueText()](DrawingObject& o) { o.tag = value; };
-                         },
-                         std::string_view()));
-  property("ObjTagCount",
-           objectMember(
-               current,
-               [](const DrawingObject& o, Invocation& call) { call.Return(static_cast<std::int32_t>(o.tags.size())); },
-               [](Invocation& call, const DrawingObject* object) {
-                 const std::int32_t count = call.ValueLong();
-                 const std::size_t have = object != nullptr ? object->tags.size() : 0;
-                 if (count < 0 || static_cast<std::size_t>(count) > have) {
-                   Refuse("ObjTagCount can only drop tags: the object has " + std::to_string(have) + "; " +
-                          std::to_string(count) + " is refused.");
-                 }
-                 return [=](DrawingObject& o) { o.tags.resize(static_cast<std::size_t>(count)); };
-               },
-               std::int32_t{0}));
-  // ObjTags(name) or ObjTags(position).
-  const auto tagIndex = [](const DrawingObject& o, const Invocation& call) -> std::ptrdiff_t {
-    if (!call.IsText(0)) {
-      const std::int32_t position = call.Long(0);
-      return position >= 1 && static_cast<std::size_t>(position) <= o.tags.size() ? position - 1 : -1;
-    }
-    const std::string name = call.Text(0);
-    const auto found =
-        std::find_if(o.tags.begin(), o.tags.end(), [&](const NamedTag& tag) { return tag.name == name; });
-    return found != o.tags.end() ? found - o.tags.begin() : -1;
-  };
-  property("ObjTags", [tagIndex](DrawingControl& c, Invocation& call) {
-    call.AllowAtMost(1);
-    if (!call.IsText(0)) {
-      call.Long(0);
-    } else if (call.Text(0).empty()) {
-      Refuse("A tag needs a name; ObjTag holds the object's default tag.");
-    }
-    const int number = c.CurrentObject();
-    if (!call.IsPut()) {
-      const DrawingObject* object = number != 0 ? &c.drawing_.Object(number) : nullptr;
-      const std::ptrdiff_t index = object != nullptr ? tagIndex(*object, call) : -1;
-      return call.Return(index >= 0 ? std::string_view(object->tags[static_cast<std::size_t>(index)].value) : "");
-    }
-    const std::string value = call.ValueText();
-    if (number == 0) {
-      return;
-    }
-    const std::ptrdiff_t index = tagIndex(c.drawing_.Object(number), call);
-    if (index < 0 && !call.IsText(0)) {
-      Refuse("The object has no tag " + std::to_string(call.Long(0)) + ".");
-    }
-    c.EditObject(number, [&](DrawingObject& o) {
-      if (index < 0) {
-        if (!value.empty()) {
-          o.tags.push_back({call.Text(0), value});
-        }
-      } else if (value.empty()) {
-        o.tags.erase(o.tags.begin() + index);
-      } else {
-        o.tags[static_cast<std::size_t>(index)].value = value;
-      }
-    });
-  });
-}
-
-void DrawingControl::Members::AddTextMembers(Table& table) {
-  // An attribute of the current text object.
-  const auto textMember = [](auto read, auto write, auto none) -> Handler {
-    return [=](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(0);
-      const int number = c.CurrentTextObject();
-      if (!call.IsPut()) {
-        return number != 0 ? read(c.drawing_.Object(number).text, call) : call.Return(none);
-      }
-      const auto change = write(call);
-      if (number != 0) {
-        c.EditObject(number, [&](DrawingObject& o) { change(o.text); });
-      }
-    };
-  };
-  const auto longMember = [&](auto access, const ValueRange& range) {
-    return textMember(
-        [=](const TextAttributes& t, Invocation& call) { call.Return(static_cast<std::int32_t>(access(t))); },
-        [=, &range](Invocation& call) {
-          const std::int32_t value = call.ValueLong();
-          RefuseIf(RangeProblem(call.Member(), value, range));
-          return [=](TextAttributes& t) { access(t) = value; };
-        },
-        std::int32_t{0});
-  };
-  const auto textValue = [&](auto access) {
-    return textMember(
-        [=](const TextAttributes& t, Invocation& call) { call.Return(std::string_view(access(t))); },
-        [=](Invocation& call) { return [=, value = call.ValueText()](TextAttributes& t) { access(t) = value; }; },
-        std::string_view());
-  };
-  const auto property = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Property, std::move(handler)});
-  };
-  property("Text", textValue([](auto& t) -> auto& { return t.text; }));
-  property("FontName", textValue([](auto& t) -> auto& { return t.fontName; }));
-  property("FontSize", longMember(
-                           [](auto& t) -> auto& { return t.fontSize; }, kFontSizeRange));
-  property("FontOrient", longMember(
-                             [](auto& t) -> auto& { return t.orientation; }, kFontOrientationRange));
-  property("TextColor", longMember(
-                            [](auto& t) -> auto& { return t.colour; }, kColourRange));
-  property("TextStyle", longMember(
-                            [](auto& t) -> auto& { return t.style; }, kTextStyleRange));
-  property("TextHAlign", longMember(
-                             [](auto& t) -> auto& { return t.horizontalAlignment; }, kAlignmentRange));
-  property("TextVAlign", longMember(
-                             [](auto& t) -> auto& { return t.verticalAlignment; }, kAlignmentRange));
-  property(
-      "FontBold",
-      textMember([](const TextAttributes& t, Invocation& call) { call.Return(std::int32_t{t.bold ? 1 : 0}); },
-                 [](Invocation& call) { return [value = call.ValueBool()](TextAttributes& t) { t.bold = value; }; },
-                 std::int32_t{0}));
 }
 
 } // namespace canvas

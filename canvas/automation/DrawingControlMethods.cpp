@@ -57,8 +57,10 @@ namespace canvas {
 
 namespace {
 
-using Handler = DrawingControl::Members::Handler;
-using Kind = DrawingControl::Members::Kind;
+// Which way a coordinate goes through the view's transform, and on which
+// axis.
+enum class Direction { ToLogical, ToClient };
+enum class Axis { X, Y };
 
 std::int32_t Option(const Invocation& call, std::uint32_t position, std::initializer_list<std::int32_t> allowed) {
   const std::int32_t option = call.Long(position, 0);
@@ -134,19 +136,16 @@ ole::VARIANT ArrayOf(const std::vector<Point>& points) {
 
 } // namespace
 
-void DrawingControl::Members::AddObjectMethods(Table& table) {
-  const auto method = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Method, std::move(handler)});
-  };
-  const auto boxAround = [](const DrawingControl& c, const std::vector<int>& numbers) {
+struct DrawingControl::Members::Methods {
+  static Box BoxAroundObjects(const DrawingControl& c, const std::vector<int>& numbers) {
     Box box = c.drawing_.Object(numbers.front()).box;
     for (const int number : numbers) {
       box = box.United(c.drawing_.Object(number).box);
     }
     return box;
-  };
+  }
 
-  method("AddObject", [](DrawingControl& c, Invocation& call) {
+  static void AddObject(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(5);
     const std::int32_t kind = call.Long(0);
     if (!IsObjectKind(kind)) {
@@ -159,23 +158,26 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
         MakeObject(static_cast<ObjectKind>(kind), first, second, c.newObjects_.line, c.newObjects_.fill), true);
     c.current_ = kCurrentObject;
     call.Return(static_cast<std::int32_t>(number));
-  });
-  method("Clear", [](DrawingControl& c, Invocation& call) {
+  }
+
+  static void Clear(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     c.ObjectsReplacedByClient();
     c.ClearObjects();
-  });
-  method("GetBounds", [boxAround](DrawingControl& c, Invocation& call) {
+  }
+
+  static void GetBounds(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(5);
     const std::vector<int> numbers = c.Targets(Option(call, 4, {0, 1, 2}));
-    const Box box = numbers.empty() ? Box{} : boxAround(c, numbers);
+    const Box box = numbers.empty() ? Box{} : BoxAroundObjects(c, numbers);
     call.WriteBack(0, Whole(box.left));
     call.WriteBack(1, Whole(box.top));
     call.WriteBack(2, Whole(box.right));
     call.WriteBack(3, Whole(box.bottom));
     call.Return(static_cast<std::int32_t>(numbers.size()));
-  });
-  method("SetBounds", [boxAround](DrawingControl& c, Invocation& call) {
+  }
+
+  static void SetBounds(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(5);
     const Box to{Coordinate(call, 0), Coordinate(call, 1), Coordinate(call, 2), Coordinate(call, 3)};
     if (to.left > to.right || to.top > to.bottom) {
@@ -183,20 +185,21 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
     }
     const std::vector<int> numbers = c.Targets(Option(call, 4, {0, 1, 2}));
     if (!numbers.empty()) {
-      const Box from = boxAround(c, numbers);
+      const Box from = BoxAroundObjects(c, numbers);
       for (const int number : numbers) {
         c.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, from, to); });
       }
     }
     call.Return(static_cast<std::int32_t>(numbers.size()));
-  });
-  method("MoveObjects", [boxAround](DrawingControl& c, Invocation& call) {
+  }
+
+  static void MoveObjects(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(3);
     const double dx = Coordinate(call, 0);
     const double dy = Coordinate(call, 1);
     const std::vector<int> numbers = c.Targets(Option(call, 2, {0, 1, 2}));
     if (!numbers.empty()) {
-      const Box box = boxAround(c, numbers);
+      const Box box = BoxAroundObjects(c, numbers);
       RefuseOutside({box.left + dx, box.top + dy, box.right + dx, box.bottom + dy});
     }
     for (const int number : numbers) {
@@ -205,8 +208,9 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
     call.WriteBack(0, numbers.empty() ? 0 : Whole(dx));
     call.WriteBack(1, numbers.empty() ? 0 : Whole(dy));
     call.Return(static_cast<std::int32_t>(numbers.size()));
-  });
-  method("RotateObjects", [boxAround](DrawingControl& c, Invocation& call) {
+  }
+
+  static void RotateObjects(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(4);
     const std::int32_t first = call.Long(0);
     const std::int32_t last = call.Long(1);
@@ -219,7 +223,7 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
     const double degrees = (option & 2) != 0 ? -angle : angle;
     std::vector<int> numbers(static_cast<std::size_t>(last - first + 1));
     std::iota(numbers.begin(), numbers.end(), first);
-    const Point common = boxAround(c, numbers).Centre();
+    const Point common = BoxAroundObjects(c, numbers).Centre();
     std::vector<DrawingObject> turned;
     for (const int number : numbers) {
       DrawingObject object = c.drawing_.Object(number);
@@ -230,16 +234,18 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
     for (std::size_t i = 0; i < numbers.size(); ++i) {
       c.EditObject(numbers[i], [&](DrawingObject& o) { o = std::move(turned[i]); });
     }
-  });
-  method("ObjectsHitTest", [](DrawingControl& c, Invocation& call) {
+  }
+
+  static void ObjectsHitTest(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(3);
     const Point at{Coordinate(call, 0), Coordinate(call, 1)};
     const bool byShape = Option(call, 2, {0, 1}) == 0;
     call.Return(static_cast<std::int32_t>(c.drawing_.TopmostAt(at, c.HitTolerance(), byShape)));
-  });
-  method("Points", [](DrawingControl& c, Invocation& call) {
+  }
+
+  static void Points(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(4);
-    const int number = c.CurrentObject();
+    const int number = c.marks_.Current();
     if (call.Count() == 0) {
       return call.ReturnVariant(ArrayOf(number != 0 ? c.drawing_.Object(number).points : std::vector<Point>{}));
     }
@@ -271,59 +277,46 @@ void DrawingControl::Members::AddObjectMethods(Table& table) {
       o.points = std::move(points);
       FitBoxToPoints(o);
     });
-  });
-  table.back().id = 108;
-}
+  }
 
-void DrawingControl::Members::AddViewMethods(Table& table) {
-  const auto method = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Method, std::move(handler)});
-  };
-  // One coordinate through the view's transform: axis 0 x, 1 y.
-  const auto convert = [&](const char* name, bool toLogical, int axis) {
-    method(name, [=](DrawingControl& c, Invocation& call) {
-      call.AllowAtMost(1);
-      const double value = call.Real(0);
-      const ViewTransform transform = c.Transform();
-      const double result =
-          toLogical ? (axis == 0 ? transform.ToLogical(QPointF(value, 0)).x : transform.ToLogical(QPointF(0, value)).y)
-                    : (axis == 0 ? transform.ToDevice(Point{value, 0}).x() : transform.ToDevice(Point{0, value}).y());
-      call.Return(Whole(result));
-    });
-  };
-  // The client area's size: bare in pixels, or by selector.
-  const auto clientSize = [&](const char* name, int axis) {
-    table.push_back({name, 0, Kind::Property, [=](DrawingControl& c, Invocation& call) {
-                       call.RefusePut();
-                       call.AllowAtMost(1);
-                       const double pixels = axis == 0 ? c.clientSize_.width() : c.clientSize_.height();
-                       if (call.Count() == 0) {
-                         return call.Return(static_cast<std::int32_t>(pixels));
-                       }
-                       const ViewTransform transform = c.Transform();
-                       const bool logical = Option(call, 0, {0, 1}) == 0;
-                       call.Return(logical ? pixels / (axis == 0 ? transform.ScaleX() : transform.ScaleY()) : pixels);
-                     }});
-  };
-  method("Refresh", [](DrawingControl& c, Invocation& call) {
+  static void Refresh(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (c.view_ != nullptr) {
       c.view_->update();
     }
-  });
-  convert("ClientToLogicX", true, 0);
-  convert("ClientToLogicY", true, 1);
-  convert("LogicToClientX", false, 0);
-  convert("LogicToClientY", false, 1);
-  clientSize("ClientWidth", 0);
-  clientSize("ClientHeight", 1);
-}
+  }
 
-void DrawingControl::Members::AddFileMethods(Table& table) {
-  const auto method = [&](const char* name, Handler handler) {
-    table.push_back({name, 0, Kind::Method, std::move(handler)});
-  };
-  method("LoadPicture", [](DrawingControl& c, Invocation& call) {
+  // One coordinate through the view's transform, between pixels and
+  // logical units.
+  template <Direction direction, Axis axis>
+  static void Convert(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(1);
+    const double value = call.Real(0);
+    const ViewTransform transform = c.Transform();
+    if constexpr (direction == Direction::ToLogical) {
+      const Point logical = transform.ToLogical(axis == Axis::X ? QPointF(value, 0) : QPointF(0, value));
+      call.Return(Whole(axis == Axis::X ? logical.x : logical.y));
+    } else {
+      const QPointF device = transform.ToDevice(axis == Axis::X ? Point{value, 0} : Point{0, value});
+      call.Return(Whole(axis == Axis::X ? device.x() : device.y()));
+    }
+  }
+
+  // The client area's size: bare in pixels, or by selector.
+  template <Axis axis>
+  static void ClientSize(DrawingControl& c, Invocation& call) {
+    call.RefusePut();
+    call.AllowAtMost(1);
+    const double pixels = axis == Axis::X ? c.clientSize_.width() : c.clientSize_.height();
+    if (call.Count() == 0) {
+      return call.Return(static_cast<std::int32_t>(pixels));
+    }
+    const ViewTransform transform = c.Transform();
+    const bool logical = Option(call, 0, {0, 1}) == 0;
+    call.Return(logical ? pixels / (axis == Axis::X ? transform.ScaleX() : transform.ScaleY()) : pixels);
+  }
+
+  static void LoadPicture(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(3);
     const QString path = QString::fromStdString(call.Text(0));
     const bool merge = Option(call, 1, {0, 1}) == 1;
@@ -344,8 +337,9 @@ void DrawingControl::Members::AddFileMethods(Table& table) {
       c.ReplaceObjects(std::move(*loaded));
     }
     call.Return(std::int32_t{1});
-  });
-  method("SavePicture", [](DrawingControl& c, Invocation& call) {
+  }
+
+  static void SavePicture(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(3);
     const QString path = QString::fromStdString(call.Text(0));
     const bool selectedOnly = Option(call, 1, {0, 1}) == 1;
@@ -359,7 +353,7 @@ void DrawingControl::Members::AddFileMethods(Table& table) {
     ExportRequest request;
     request.type = static_cast<PictureType>(type);
     request.options = c.exportOptions_;
-    request.hovered = c.HoveredObject();
+    request.hovered = c.marks_.Hovered();
     request.area = picture.Page();
     if ((c.exportOptions_ & kExportClip) != 0) {
       request.area = {picture.picLeft + c.clipLeft_, picture.picTop + c.clipTop_,
@@ -379,7 +373,30 @@ void DrawingControl::Members::AddFileMethods(Table& table) {
       Refuse(error, ole::E_FAIL);
     }
     call.Return(std::int32_t{1});
-  });
+  }
+};
+
+void DrawingControl::Members::AddMethods(Table& table) {
+  using M = Methods;
+  table.insert(table.end(), {
+                                {"AddObject", 1060, Kind::Method, &M::AddObject},
+                                {"Clear", 1061, Kind::Method, &M::Clear},
+                                {"GetBounds", 1062, Kind::Method, &M::GetBounds},
+                                {"SetBounds", 1063, Kind::Method, &M::SetBounds},
+                                {"MoveObjects", 1064, Kind::Method, &M::MoveObjects},
+                                {"RotateObjects", 1065, Kind::Method, &M::RotateObjects},
+                                {"ObjectsHitTest", 1066, Kind::Method, &M::ObjectsHitTest},
+                                {"Points", 108, Kind::Method, &M::Points},
+                                {"Refresh", 1067, Kind::Method, &M::Refresh},
+                                {"ClientToLogicX", 1068, Kind::Method, &M::Convert<Direction::ToLogical, Axis::X>},
+                                {"ClientToLogicY", 1069, Kind::Method, &M::Convert<Direction::ToLogical, Axis::Y>},
+                                {"LogicToClientX", 1070, Kind::Method, &M::Convert<Direction::ToClient, Axis::X>},
+                                {"LogicToClientY", 1071, Kind::Method, &M::Convert<Direction::ToClient, Axis::Y>},
+                                {"ClientWidth", 1072, Kind::Property, &M::ClientSize<Axis::X>},
+                                {"ClientHeight", 1073, Kind::Property, &M::ClientSize<Axis::Y>},
+                                {"LoadPicture", 1074, Kind::Method, &M::LoadPicture},
+                                {"SavePicture", 1075, Kind::Method, &M::SavePicture},
+                            });
 }
 
 } // namespace canvas

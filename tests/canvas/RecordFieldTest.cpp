@@ -1,14 +1,22 @@
 #include "canvas/model/RecordField.h"
+
+#include "ControlDriver.h"
+
+#include "canvas/automation/DrawingControlMembers.h"
 #include "canvas/files/DrawingFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 
 namespace canvas {
 namespace {
+
+using namespace canvas::driver;
 
 // Stands in for any field of an aggregate, to count its fields.
 struct AnyField {
@@ -104,6 +112,73 @@ TEST(RecordFieldTest, EveryDescribedFieldLoadsBackFromTheDrawingFile) {
   }
   EXPECT_TRUE(loaded->Picture() == drawing.Picture());
   EXPECT_TRUE(loaded->Object(1).text == text.text);
+}
+
+// The field's value in the record as an automation client writes it.
+template <typename Record>
+ole::VARIANT ValueOf(const Record& record, const RecordField<Record>& field) {
+  return std::visit(Overloaded{[&](const WholeField<Record>& at) { return I4(record.*at.value); },
+                               [&](const RealField<Record>& at) { return R8(record.*at.value); },
+                               [&](const SwitchField<Record>& at) { return I4(record.*at.value ? 1 : 0); },
+                               [&](const TextField<Record>& at) { return Str(record.*at.value); }},
+                    field.value);
+}
+
+// Whether a read gave the field's value in the record.
+template <typename Record>
+bool ReadsAs(const CallResult& read, const Record& record, const RecordField<Record>& field) {
+  return std::visit(Overloaded{[&](const WholeField<Record>& at) { return read.Long() == record.*at.value; },
+                               [&](const RealField<Record>& at) { return read.Real() == record.*at.value; },
+                               [&](const SwitchField<Record>& at) { return read.Long() == (record.*at.value ? 1 : 0); },
+                               [&](const TextField<Record>& at) { return read.Text() == record.*at.value; }},
+                    field.value);
+}
+
+TEST(RecordFieldTest, EveryPictureFieldIsWrittenAndReadThroughAMember) {
+  // The fields of the page that the line and fill members reach while
+  // Current addresses the picture.
+  const std::map<std::string_view, std::string_view> throughCurrent = {
+      {"pageFillStyle", "FillStyle"}, {"pageLineWidth", "LineWidth"}, {"pageLineStyle", "LineStyle"}};
+  const PictureSettings expected = OtherThanDefaults(kPictureFields);
+  ControlDriver control;
+  control.Set("Current", kCurrentPicture);
+  for (const RecordField<PictureSettings>& field : kPictureFields) {
+    const auto shared = throughCurrent.find(field.fileKey);
+    ASSERT_TRUE(!field.member.empty() || shared != throughCurrent.end()) << field.fileKey << " has no member";
+    const std::string_view member = field.member.empty() ? shared->second : field.member;
+    const CallResult written = control.Put(member, ValueOf(expected, field));
+    ASSERT_EQ(written.status, ole::S_OK) << member << ": " << written.description;
+    EXPECT_TRUE(ReadsAs(control.Get(member), expected, field)) << member;
+  }
+  EXPECT_TRUE(control.Control().GetDrawing().Picture() == expected);
+}
+
+TEST(RecordFieldTest, EveryTextFieldIsWrittenAndReadThroughAMemberOfTheCurrentTextObject) {
+  const TextAttributes expected = OtherThanDefaults(kTextFields);
+  ControlDriver control;
+  control.Add(10, 0, 0, 100, 50);
+  for (const RecordField<TextAttributes>& field : kTextFields) {
+    ASSERT_FALSE(field.member.empty()) << field.fileKey << " has no member";
+    const CallResult written = control.Put(field.member, ValueOf(expected, field));
+    ASSERT_EQ(written.status, ole::S_OK) << field.member << ": " << written.description;
+    EXPECT_TRUE(ReadsAs(control.Get(field.member), expected, field)) << field.member;
+  }
+  EXPECT_TRUE(control.Control().GetDrawing().Object(1).text == expected);
+}
+
+TEST(DrawingControlMembersTest, EveryMemberHasANameAndADispatchIdentifierOfItsOwn) {
+  std::set<std::string> names;
+  std::set<ole::DISPID> ids;
+  ControlDriver control;
+  for (const DrawingControl::Members::Entry& entry : DrawingControl::Members::All()) {
+    std::string name(entry.name);
+    for (char& c : name) {
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_TRUE(names.insert(name).second) << entry.name << " twice, whatever the letter case";
+    EXPECT_TRUE(ids.insert(entry.id).second) << entry.name << " shares the dispatch identifier " << entry.id;
+    EXPECT_EQ(control.IdOf(entry.name), entry.id) << entry.name;
+  }
 }
 
 } // namespace
