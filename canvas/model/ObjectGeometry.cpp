@@ -20,47 +20,50 @@ double HalfLine(const DrawingObject& object) { return object.line.style == kLine
 
 bool IsFilled(const DrawingObject& object) { return IsClosedKind(object.kind) && object.fill.style != kFillNone; }
 
-double SegmentDistance(Point p, Point a, Point b) {
-  const double dx = b.x - a.x;
-  const double dy = b.y - a.y;
-  const double lengthSquared = dx * dx + dy * dy;
-  double t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+double SegmentDistance(QPointF p, QPointF a, QPointF b) {
+  const QPointF along = b - a;
+  const double lengthSquared = QPointF::dotProduct(along, along);
+  const double t = lengthSquared > 0 ? std::clamp(QPointF::dotProduct(p - a, along) / lengthSquared, 0.0, 1.0) : 0;
+  const QPointF nearest = a + t * along;
+  return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
 
-// The distance from p to a chain of points, closed back to the first one
-// when closed is set.
-double ChainDistance(Point p, const std::vector<Point>& chain, bool closed) {
+// The distance from p to the lines of a path, where a pen strokes it.
+double OutlineDistance(QPointF p, const QPainterPath& path) {
   double nearest = INFINITY;
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    nearest = std::min(nearest, SegmentDistance(p, chain[i - 1], chain[i]));
-  }
-  if (closed && chain.size() > 2) {
-    nearest = std::min(nearest, SegmentDistance(p, chain.back(), chain.front()));
-  } else if (chain.size() == 1) {
-    nearest = std::hypot(p.x - chain[0].x, p.y - chain[0].y);
+  for (const QPolygonF& outline : path.toSubpathPolygons()) {
+    // The first point makes a segment of no length, so that an outline of
+    // one point is hit around it.
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+      nearest = std::min(nearest, SegmentDistance(p, outline[std::max<qsizetype>(i - 1, 0)], outline[i]));
+    }
   }
   return nearest;
 }
 
-// Nonzero winding: polygons are filled as the painter fills them, so a star
-// drawn as one crossing outline is filled whole.
-bool InsideWinding(Point p, const std::vector<Point>& polygon) {
-  int winding = 0;
-  for (std::size_t i = 0; i < polygon.size(); ++i) {
-    const Point& a = polygon[i];
-    const Point& b = polygon[(i + 1) % polygon.size()];
-    const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-    if (a.y <= p.y) {
-      if (b.y > p.y && side > 0) {
-        ++winding;
-      }
-    } else if (b.y <= p.y && side < 0) {
-      --winding;
-    }
+// Whether a point lies in the area that a path encloses or within reach of
+// its lines.
+bool HitsPath(const QPainterPath& path, QPointF p, double reach, bool inside) {
+  return (inside && path.contains(p)) || OutlineDistance(p, path) <= reach;
+}
+
+// The three corners of an arrowhead whose tip lies at tip, pointing away
+// from from: the tip, then the two barbs.
+QPolygonF ArrowHead(Point tip, Point from, double length, double width) {
+  double dx = tip.x - from.x;
+  double dy = tip.y - from.y;
+  const double distance = std::hypot(dx, dy);
+  if (distance > 0) {
+    dx /= distance;
+    dy /= distance;
+  } else {
+    dx = 1;
+    dy = 0;
   }
-  return winding != 0;
+  const Point base{tip.x - dx * length, tip.y - dy * length};
+  const double half = width / 2;
+  return QPolygonF(
+      {PointOf(tip), QPointF(base.x - dy * half, base.y + dx * half), QPointF(base.x + dy * half, base.y - dx * half)});
 }
 
 // The unrotated outline of a box kind.
@@ -97,69 +100,6 @@ QPainterPath BoxShapePath(const DrawingObject& object) {
   return path;
 }
 
-bool HitsLink(const DrawingObject& object, Point p, double reach) {
-  const Point& start = object.points[0];
-  const Point& end = object.points[1];
-  if (SegmentDistance(p, start, end) <= reach) {
-    return true;
-  }
-  const auto hitsHead = [&](Point tip, Point from) {
-    const auto head = ArrowHead(tip, from, object.link.length, object.link.width);
-    const std::vector<Point> corners(head.begin(), head.end());
-    return InsideWinding(p, corners) || ChainDistance(p, corners, true) <= reach;
-  };
-  return (object.link.style >= 1 && hitsHead(end, start)) || (object.link.style == 2 && hitsHead(start, end));
-}
-
-bool HitsPointKind(const DrawingObject& object, Point p, double reach) {
-  switch (object.kind) {
-  case ObjectKind::Link:
-    return object.points.size() == 2 && HitsLink(object, p, reach);
-  case ObjectKind::Polygon:
-    return (IsFilled(object) && InsideWinding(p, object.points)) || ChainDistance(p, object.points, true) <= reach;
-  default:
-    return ChainDistance(p, object.points, false) <= reach;
-  }
-}
-
-bool HitsBoxKind(const DrawingObject& object, Point p, double reach) {
-  const Box& box = object.box;
-  switch (object.kind) {
-  case ObjectKind::Text:
-    return box.Inflated(reach).Contains(p);
-  case ObjectKind::Rectangle: {
-    if (!box.Inflated(reach).Contains(p)) {
-      return false;
-    }
-    const bool inside = box.Contains(p);
-    const double toEdge = std::min({p.x - box.left, box.right - p.x, p.y - box.top, box.bottom - p.y});
-    return inside ? (IsFilled(object) || toEdge <= reach) : true;
-  }
-  case ObjectKind::Ellipse:
-    if (IsFilled(object)) {
-      const Point centre = box.Centre();
-      const double rx = box.Width() / 2 + reach;
-      const double ry = box.Height() / 2 + reach;
-      const double nx = rx > 0 ? (p.x - centre.x) / rx : INFINITY;
-      const double ny = ry > 0 ? (p.y - centre.y) / ry : INFINITY;
-      return nx * nx + ny * ny <= 1;
-    }
-    break;
-  default:
-    break;
-  }
-  const QPainterPath path = BoxShapePath(object);
-  if (IsFilled(object) && path.contains(QPointF(p.x, p.y))) {
-    return true;
-  }
-  for (const QPolygonF& polygon : path.toSubpathPolygons()) {
-    if (ChainDistance(p, PointsOf(polygon), false) <= reach) {
-      return true;
-    }
-  }
-  return false;
-}
-
 } // namespace
 
 bool IsClosedKind(ObjectKind kind) {
@@ -178,22 +118,6 @@ Point Turned(Point p, Point centre, double degrees) {
   return {centre.x + dx * c + dy * s, centre.y - dx * s + dy * c};
 }
 
-std::array<Point, 3> ArrowHead(Point tip, Point from, double length, double width) {
-  double dx = tip.x - from.x;
-  double dy = tip.y - from.y;
-  const double distance = std::hypot(dx, dy);
-  if (distance > 0) {
-    dx /= distance;
-    dy /= distance;
-  } else {
-    dx = 1;
-    dy = 0;
-  }
-  const Point base{tip.x - dx * length, tip.y - dy * length};
-  const double half = width / 2;
-  return {tip, Point{base.x - dy * half, base.y + dx * half}, Point{base.x + dy * half, base.y - dx * half}};
-}
-
 Box ExtentOf(const DrawingObject& object) {
   const double margin = HalfLine(object);
   if (IsPointKind(object.kind)) {
@@ -205,14 +129,15 @@ Box ExtentOf(const DrawingObject& object) {
     return extent.Inflated(margin);
   }
   const Box box = object.box.Inflated(margin);
-  if (object.rotation == 0) {
+  const double turn = TurnOf(object);
+  if (turn == 0) {
     return box;
   }
   const Point centre = object.box.Centre();
   std::vector<Point> corners = {
       {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
   for (Point& corner : corners) {
-    corner = Turned(corner, centre, object.rotation);
+    corner = Turned(corner, centre, turn);
   }
   return BoxAround(corners);
 }
@@ -226,11 +151,11 @@ QPainterPath ShapePathOf(const DrawingObject& object) {
     }
   } else {
     path = BoxShapePath(object);
-    if (object.rotation != 0) {
+    if (const double degrees = TurnOf(object); degrees != 0) {
       const Point centre = object.box.Centre();
       QTransform turn;
       turn.translate(centre.x, centre.y);
-      turn.rotate(-object.rotation);
+      turn.rotate(-degrees);
       turn.translate(-centre.x, -centre.y);
       path = turn.map(path);
     }
@@ -239,12 +164,44 @@ QPainterPath ShapePathOf(const DrawingObject& object) {
   return path;
 }
 
+double TurnOf(const DrawingObject& object) {
+  return object.kind == ObjectKind::Text ? object.rotation + object.text.orientation / 10.0 : object.rotation;
+}
+
+std::vector<QPolygonF> ArrowHeadsOf(const DrawingObject& object) {
+  std::vector<QPolygonF> heads;
+  if (object.kind != ObjectKind::Link || object.points.size() != 2) {
+    return heads;
+  }
+  const Point start = object.points[0];
+  const Point end = object.points[1];
+  if (object.link.style >= 1) {
+    heads.push_back(ArrowHead(end, start, object.link.length, object.link.width));
+  }
+  if (object.link.style == 2) {
+    heads.push_back(ArrowHead(start, end, object.link.length, object.link.width));
+  }
+  return heads;
+}
+
+QPainterPath ClosedPath(const QPolygonF& polygon) {
+  QPainterPath path;
+  path.addPolygon(polygon);
+  path.closeSubpath();
+  path.setFillRule(Qt::WindingFill);
+  return path;
+}
+
 bool HitsShape(const DrawingObject& object, Point p, double tolerance) {
   const double reach = tolerance + HalfLine(object);
-  if (IsPointKind(object.kind)) {
-    return HitsPointKind(object, p, reach);
+  const QPointF at = PointOf(p);
+  const bool inside = IsFilled(object) || object.kind == ObjectKind::Text;
+  if (HitsPath(ShapePathOf(object), at, reach, inside)) {
+    return true;
   }
-  return HitsBoxKind(object, Turned(p, object.box.Centre(), -object.rotation), reach);
+  const std::vector<QPolygonF> heads = ArrowHeadsOf(object);
+  return std::any_of(heads.begin(), heads.end(),
+                     [&](const QPolygonF& head) { return HitsPath(ClosedPath(head), at, reach, true); });
 }
 
 Box SelectionFrameOf(const DrawingObject& object) {

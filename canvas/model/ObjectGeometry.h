@@ -2,7 +2,9 @@
 
 #include "canvas/model/DrawingObject.h"
 
-#include <array>
+#include <QPolygonF>
+
+#include <vector>
 
 class QPainterPath;
 
@@ -24,25 +26,36 @@ bool IsClosedKind(ObjectKind kind);
 // p turned by degrees counterclockwise (as seen on screen) about centre.
 Point Turned(Point p, Point centre, double degrees);
 
-// The three corners of an arrowhead whose tip lies at tip, pointing away
-// from from: the tip, then the two barbs.
-std::array<Point, 3> ArrowHead(Point tip, Point from, double length, double width);
+// How far a box kind is turned about its box's centre, in degrees
+// counterclockwise: its rotation, and for a text object its orientation as
+// well, which turns the box with the text in it.
+double TurnOf(const DrawingObject& object);
 
 // The box that holds everything the object paints: its shape, half its
-// line, its arrowheads, turned by its rotation.
+// line, its arrowheads, turned as it is turned.
 Box ExtentOf(const DrawingObject& object);
 
-// The object's outline in logical units, rotation applied: the path the
-// object is painted with, so that every paint device strokes it from the
-// same start in the same direction (which places the dashes) and fills it
-// by the same rule, the nonzero winding rule of every shape the control
-// fills.
+// The object's shape, in logical units and turned as it is turned, is its
+// outline and, for a link, its arrowheads. The shape is all that painting,
+// hit testing and the hover highlight know of the object.
+//
+// The outline is the path the object is painted with, so that every paint
+// device strokes it from the same start in the same direction (which
+// places the dashes) and fills it by the same rule, the nonzero winding
+// rule of every shape the control fills; the hover highlight follows it.
 QPainterPath ShapePathOf(const DrawingObject& object);
+// The arrowheads of a link, filled in its line's colour and stroked with
+// its line; none for other kinds.
+std::vector<QPolygonF> ArrowHeadsOf(const DrawingObject& object);
+// A polygon as a closed path, filled by the nonzero rule as every shape the
+// control fills.
+QPainterPath ClosedPath(const QPolygonF& polygon);
 
-// Whether a point lies on the object as it is drawn: inside a filled shape,
-// or within tolerance (plus half the line) of a line or an outline. A click
-// inside an ellipse's box but outside the ellipse misses it; an unfilled
-// shape is hit on its outline only; a text object anywhere in its box.
+// Whether a point lies on the object's shape: inside a filled outline or an
+// arrowhead, or within tolerance (plus half the line) of a line or an
+// outline. A click inside an ellipse's box but outside the ellipse misses
+// it; an unfilled shape is hit on its outline only; a text object anywhere
+// in its box.
 bool HitsShape(const DrawingObject& object, Point p, double tolerance);
 
 // The box that selection handles frame: the object's box, or for a turned

@@ -28,13 +28,4 @@ inline QPolygonF PolygonOf(const std::vector<Point>& points) {
   return polygon;
 }
 
-inline std::vector<Point> PointsOf(const QPolygonF& polygon) {
-  std::vector<Point> points;
-  points.reserve(static_cast<std::size_t>(polygon.size()));
-  for (const QPointF& q : polygon) {
-    points.push_back({q.x(), q.y()});
-  }
-  return points;
-}
-
 } // namespace canvas

@@ -202,16 +202,6 @@ void DrawShape(QPainter& painter, const QPainterPath& path, const DevicePixels& 
   }
 }
 
-// A closed outline, filled by the nonzero rule as every shape the control
-// fills.
-QPainterPath ClosedPath(const QPolygonF& polygon) {
-  QPainterPath path;
-  path.addPolygon(polygon);
-  path.closeSubpath();
-  path.setFillRule(Qt::WindingFill);
-  return path;
-}
-
 int TextFlagsOf(const TextAttributes& text) {
   static constexpr int kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
   static constexpr int kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -239,17 +229,16 @@ QFont FontOf(const std::string& family, double points, bool bold) {
 }
 
 void PaintText(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels) {
-  const QRectF box = RectOf(object.box);
-  const double turn = object.rotation + object.text.orientation / 10.0;
-  if (turn != 0) {
-    painter.translate(box.center());
-    painter.rotate(-turn);
-    painter.translate(-box.center());
-  }
   const bool framed = (object.text.style & kTextFrame) != 0;
   if (framed || object.fill.style != kFillNone) {
     painter.setPen(framed ? PenOf(object.line) : QPen(Qt::NoPen));
-    DrawShape(painter, ClosedPath(box), pixels);
+    DrawShape(painter, ShapePathOf(object), pixels);
+  }
+  const QRectF box = RectOf(object.box);
+  if (const double turn = TurnOf(object); turn != 0) {
+    painter.translate(box.center());
+    painter.rotate(-turn);
+    painter.translate(-box.center());
   }
   painter.setFont(DrawingPainter::TextFont(object.text));
   painter.setPen(ColourOf(object.text.colour));
@@ -263,16 +252,9 @@ void PaintLink(QPainter& painter, const DrawingObject& object, const DevicePixel
   const Point start = object.points[0];
   const Point end = object.points[1];
   DrawShape(painter, ShapePathOf(object), pixels);
-  const auto paintHead = [&](Point tip, Point from) {
-    const auto head = ArrowHead(tip, from, object.link.length, object.link.width);
+  for (const QPolygonF& head : ArrowHeadsOf(object)) {
     painter.setBrush(ColourOf(object.line.colour));
-    DrawShape(painter, ClosedPath(PolygonOf({head.begin(), head.end()})), pixels);
-  };
-  if (object.link.style >= 1) {
-    paintHead(end, start);
-  }
-  if (object.link.style == 2) {
-    paintHead(start, end);
+    DrawShape(painter, ClosedPath(head), pixels);
   }
   if (object.link.label != 0 && !object.tag.empty()) {
     painter.setFont(FontOf("Arial", kLinkLabelPoints, false));
@@ -327,10 +309,7 @@ bool Accepts(const std::function<bool(int)>& choice, int number) { return !choic
 } // namespace
 
 QRect DrawingPainter::DeviceReach(const ViewTransform& transform, const Box& extent, bool decorated) {
-  // Antialiasing reaches a pixel beyond the extent, and the extent's edges
-  // may fall between pixels.
-  constexpr double kFringe = 2;
-  const double margin = (decorated ? kDecorationMargin : 0) + kFringe;
+  const double margin = ReachBeyondExtent(decorated);
   return transform.DeviceRect(extent).adjusted(-margin, -margin, margin, margin).toAlignedRect();
 }
 
@@ -370,7 +349,7 @@ int DrawingPainter::Paint(QPainter& painter, const PaintRequest& request) const 
 
   // Objects just outside the area may reach into it with their thinnest
   // lines, their antialiasing and their decorations.
-  const double margin = request.transform.LogicalLength(kDecorationMargin + 1);
+  const double margin = request.transform.LogicalLength(ReachBeyondExtent());
   const std::vector<int> numbers =
       drawing_.ObjectsMeeting(request.transform.LogicalBox(request.deviceArea).Inflated(margin));
   const DevicePixels pixels{painter.worldTransform(), request.pixelGrid};

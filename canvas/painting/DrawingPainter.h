@@ -69,9 +69,17 @@ public:
   // How far, in pixels, the handles and the highlight reach beyond an
   // object's extent.
   static constexpr double kDecorationMargin = kHandleSize;
+  // How far, in pixels, antialiasing reaches beyond an object's extent: a
+  // pixel, and another where the extent's edges fall between pixels.
+  static constexpr double kAntialiasReach = 2;
 
-  // The pixels in which an object with this extent may paint, with its
-  // antialiasing and, when decorated, its hover highlight and its handles.
+  // How far, in pixels, what an object paints may reach beyond its extent:
+  // its antialiasing and, when decorated, its hover highlight and handles.
+  static constexpr double ReachBeyondExtent(bool decorated = true) {
+    return (decorated ? kDecorationMargin : 0) + kAntialiasReach;
+  }
+  // The pixels in which an object with this extent may paint: its extent
+  // and the reach beyond it, rounded out to whole pixels.
   static QRect DeviceReach(const ViewTransform& transform, const Box& extent, bool decorated = true);
 
   explicit DrawingPainter(const Drawing& drawing) : drawing_(drawing) {}

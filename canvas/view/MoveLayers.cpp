@@ -18,6 +18,9 @@ namespace {
 // Beyond this many spots to paint afresh, the box around them is painted
 // instead, which costs one lookup of the objects, not many.
 constexpr std::size_t kMaxSeparateSpots = 32;
+// How far rounding a reach out to whole pixels may take it (see
+// DrawingPainter::DeviceReach).
+constexpr double kRoundingPixels = 1;
 
 // Puts down the layer's part of target, both in device pixels, with the
 // layer's top-left corner at `at`.
@@ -185,7 +188,7 @@ bool MoveLayers::PaintLayers(const Setting& setting) {
   PaintLayer(under_, device, under);
 
   const ViewTransform transform = control_.Transform();
-  const double margin = transform.LogicalLength(DrawingPainter::kDecorationMargin + 2);
+  const double margin = transform.LogicalLength(DrawingPainter::ReachBeyondExtent());
   overItems_.clear();
   for (const int number : drawing.ObjectsMeeting(transform.LogicalBox(QRectF(client)).Inflated(margin))) {
     const DrawingObject& object = drawing.Object(number);
@@ -313,8 +316,9 @@ QRegion MoveLayers::SpotsToPaintAfresh(const QRect& target) const {
       }
     }
   }
-  // Two objects' pixels meet when their extents come within both reaches.
-  const double reach = transform.LogicalLength(2 * (DrawingPainter::kDecorationMargin + 3));
+  // Two objects' pixels meet when their extents come within both reaches,
+  // each rounded out to whole pixels, which adds up to a pixel.
+  const double reach = transform.LogicalLength(2 * (DrawingPainter::ReachBeyondExtent() + kRoundingPixels));
   const QRect near = movingNow.intersected(target);
   for (const OverItem& item : overItems_) {
     const QRect itemNear = item.reach.intersected(near);
