@@ -103,7 +103,9 @@ inline constexpr double UnitsForPoints(double points) {
 // rest of the drawing does. The orientation is in tenths of a
 // degree, counterclockwise. Style flags: 1 frame, 2 word wrap inside the
 // box. Alignments: horizontal 0 left, 1 centre, 2 right; vertical 0 top,
-// 1 centre, 2 bottom.
+// 1 centre, 2 bottom. Each field has its description in kTextFields
+// (RecordField.h), from which the automation members and the drawing file
+// take it.
 struct TextAttributes {
   std::string text;
   std::string fontName = "Arial";

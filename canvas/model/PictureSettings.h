@@ -31,6 +31,9 @@ namespace canvas {
 // used where a picture format has a physical size (the PDF page, the
 // resolution stamped in bitmaps, the size of an SVG); while 0, a logical
 // unit measures a tenth of a millimetre.
+//
+// Each field has its description in kPictureFields (RecordField.h), from
+// which the automation members and the drawing file take it.
 struct PictureSettings {
   std::int32_t picLeft = 0;
   std::int32_t picTop = 0;
