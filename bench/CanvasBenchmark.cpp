@@ -2,10 +2,10 @@
 // handling, against Qt's own scene of the same shapes: each BM_Canvas_ case
 // that has a BM_QtPeer_ counterpart aims at a time at or below it in the
 // same run.
-#include "canvas/DrawingControl.h"
-#include "canvas/DrawingPainter.h"
-#include "canvas/PictureFile.h"
-#include "canvas/QtConversions.h"
+#include "canvas/automation/DrawingControl.h"
+#include "canvas/files/PictureFile.h"
+#include "canvas/model/QtConversions.h"
+#include "canvas/painting/DrawingPainter.h"
 
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ControlView.h"
@@ -56,12 +56,11 @@ std::vector<DrawingObject> MixedObjects(int count, double width, double height) 
     const auto kind = static_cast<ObjectKind>(i % 20 == 19 ? 10 : 1 + i % 9);
     const Point first{x(random), y(random)};
     const Point second{first.x + size(random), first.y + size(random)};
-    DrawingObject object =
-        canvas::MakeObject(kind, first, second, {colour(random), 1 + i % 3, 0}, {colour(random), 0});
+    DrawingObject object = canvas::MakeObject(kind, first, second, {colour(random), 1 + i % 3, 0}, {colour(random), 0});
     if (kind == ObjectKind::Polyline || kind == ObjectKind::Polygon) {
       const Box& b = object.box;
-      object.points = {{b.left, b.top}, {b.right, b.bottom}, {b.left, b.bottom}, {b.Centre().x, b.top},
-                       {b.right, b.Centre().y}};
+      object.points = {
+          {b.left, b.top}, {b.right, b.bottom}, {b.left, b.bottom}, {b.Centre().x, b.top}, {b.right, b.Centre().y}};
     }
     if (kind == ObjectKind::Text) {
       object.text.text = "Text " + std::to_string(i);
@@ -231,9 +230,9 @@ public:
     ole::ComPtr<ole::IEventSource> source;
     dispatch_->QueryInterface(ole::IID_IEventSource, source.ReceiveVoid());
     source->Advise(&sink_);
-    for (const auto& [name, value] : {std::pair{"AutoScale", 0}, std::pair{"PicWidth", pageSide},
-                                     std::pair{"PicHeight", pageSide}, std::pair{"EventMask", 51},
-                                     std::pair{"HotSpots", 1}}) {
+    for (const auto& [name, value] :
+         {std::pair{"AutoScale", 0}, std::pair{"PicWidth", pageSide}, std::pair{"PicHeight", pageSide},
+          std::pair{"EventMask", 51}, std::pair{"HotSpots", 1}}) {
       Put(name, value);
     }
     for (const DrawingObject& object : objects) {

@@ -2,6 +2,10 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
 
+# Debug builds check the standard library's preconditions in all our code:
+# an index within its container, a front or back of a non-empty one.
+add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
 # Warnings for our own targets only; third-party headers come in as system
 # includes and are not held to them.
 function(metadraw_warnings target)

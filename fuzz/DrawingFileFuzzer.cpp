@@ -1,7 +1,7 @@
 // Arbitrary bytes as a drawing file. A file that loads must save and load
 // back to the same drawing, and paint without fault.
-#include "canvas/DrawingFile.h"
-#include "canvas/DrawingPainter.h"
+#include "canvas/files/DrawingFile.h"
+#include "canvas/painting/DrawingPainter.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The control driven through the control container with the very texts the
 // program's wrapper sends.
-#include "canvas/DrawingControl.h"
+#include "canvas/automation/DrawingControl.h"
 
 #include "platform/container/ContainerWindow.h"
 #include "platform/container/MessagePresenter.h"
@@ -50,8 +50,8 @@ protected:
       return ole::E_POINTER;
     }
     ole::DISPPARAMS params{lastFirst.data(), nullptr, static_cast<std::uint32_t>(lastFirst.size()), 0};
-    return dispatch->Invoke(id, ole::IID_NULL, ole::LOCALE_US_ENGLISH, ole::DISPATCH_METHOD, &params, nullptr,
-                            nullptr, nullptr);
+    return dispatch->Invoke(id, ole::IID_NULL, ole::LOCALE_US_ENGLISH, ole::DISPATCH_METHOD, &params, nullptr, nullptr,
+                            nullptr);
   }
 
   void AddSamples() {

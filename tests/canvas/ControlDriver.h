@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/DrawingControl.h"
+#include "canvas/automation/DrawingControl.h"
 
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/Variant.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/DrawingControl.h"
+#include "canvas/automation/DrawingControl.h"
 
 #include <cmath>
 #include <string>

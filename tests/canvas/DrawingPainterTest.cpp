@@ -1,4 +1,6 @@
-#include "canvas/DrawingPainter.h"
+#include "canvas/painting/DrawingPainter.h"
+
+#include "canvas/model/ObjectGeometry.h"
 
 #include <QImage>
 #include <QPainter>
@@ -64,8 +66,8 @@ TEST(DrawingPainterTest, FillsTheWholeStarOfThePolygonSample) {
   drawing.Add(star);
   const QImage image = Render(drawing);
   // Inside each of the five points, and the middle.
-  for (const QPoint inside : {QPoint(855, 130), QPoint(885, 380), QPoint(824, 201), QPoint(886, 201),
-                              QPoint(824, 380), QPoint(855, 260)}) {
+  for (const QPoint inside :
+       {QPoint(855, 130), QPoint(885, 380), QPoint(824, 201), QPoint(886, 201), QPoint(824, 380), QPoint(855, 260)}) {
     EXPECT_EQ(image.pixelColor(inside), QColor(Qt::blue)) << inside.x() << "," << inside.y();
   }
   for (const QPoint between : {QPoint(825, 120), QPoint(885, 120), QPoint(855, 390)}) {
@@ -213,6 +215,94 @@ TEST(DrawingPainterTest, AlignsTextInItsBox) {
   EXPECT_NEAR(ink.center().x(), 300, 10) << "centred across";
   EXPECT_NEAR(ink.center().y(), 50, 12) << "centred down";
 }
+
+// An object of one kind drawn with a thick line, filled or not, turned or
+// not, as a table of cases for the agreement of painting and hit testing.
+struct ShapeCase {
+  ObjectKind kind;
+  bool filled;
+  double degrees;
+};
+
+void PrintTo(const ShapeCase& shape, std::ostream* out) {
+  *out << "kind " << static_cast<int>(shape.kind) << (shape.filled ? ", filled" : ", unfilled") << ", turned by "
+       << shape.degrees;
+}
+
+DrawingObject ObjectOf(const ShapeCase& shape) {
+  DrawingObject object = MakeObject(shape.kind, {30, 35}, {90, 75}, {0, 5, 0}, {kRed, shape.filled ? 0 : kFillNone});
+  switch (shape.kind) {
+  case ObjectKind::Polyline:
+    object.points = {{30, 75}, {45, 35}, {60, 75}, {75, 35}, {90, 75}};
+    break;
+  case ObjectKind::Polygon:
+    object.points = {{60, 30}, {80, 80}, {30, 50}, {90, 50}, {40, 80}};
+    break;
+  case ObjectKind::Link:
+    object.link.style = 2;
+    break;
+  case ObjectKind::Text:
+    // Anywhere in its box takes a click, so the test paints the box whole.
+    object.fill.style = 0;
+    object.text.style = kTextFrame;
+    object.text.orientation = 200;
+    break;
+  default:
+    break;
+  }
+  FitBoxToPoints(object);
+  Rotate(object, shape.degrees, object.box.Centre());
+  return object;
+}
+
+class ShapeAgreementTest : public testing::TestWithParam<ShapeCase> {};
+
+// Painting, without antialiasing so that a pixel is painted or not, and hit
+// testing at the pixels' centres agree to a pixel: a painted pixel is hit
+// within a pixel's tolerance, and a hit pixel has a painted one beside it.
+TEST_P(ShapeAgreementTest, APaintedPixelAndAHitAgree) {
+  const DrawingObject object = ObjectOf(GetParam());
+  constexpr int kSize = 120;
+  Drawing drawing;
+  drawing.Add(object);
+  PaintRequest request = PlainRequest(kSize);
+  request.antialiased = false;
+  const QImage image = Render(drawing, kSize, request);
+  const auto painted = [&](int x, int y) { return image.rect().contains(x, y) && image.pixelColor(x, y) != Qt::white; };
+  int paintedButMissed = 0;
+  int hitButUnpainted = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const Point centre{x + 0.5, y + 0.5};
+      if (painted(x, y) && !HitsShape(object, centre, 1)) {
+        ++paintedButMissed;
+      }
+      const bool paintedBeside = painted(x, y) || painted(x - 1, y) || painted(x + 1, y) || painted(x, y - 1) ||
+                                 painted(x, y + 1) || painted(x - 1, y - 1) || painted(x + 1, y - 1) ||
+                                 painted(x - 1, y + 1) || painted(x + 1, y + 1);
+      if (!paintedBeside && HitsShape(object, centre, 0)) {
+        ++hitButUnpainted;
+      }
+    }
+  }
+  EXPECT_EQ(paintedButMissed, 0) << "painted pixels that a click misses";
+  EXPECT_EQ(hitButUnpainted, 0) << "pixels that a click hits far from anything painted";
+}
+
+std::vector<ShapeCase> EveryShape() {
+  std::vector<ShapeCase> shapes;
+  for (const int kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 22}) {
+    for (const double degrees : {0.0, 30.0}) {
+      shapes.push_back({static_cast<ObjectKind>(kind), true, degrees});
+      if (IsClosedKind(static_cast<ObjectKind>(kind)) && kind != 10) {
+        shapes.push_back({static_cast<ObjectKind>(kind), false, degrees});
+      }
+    }
+  }
+  return shapes;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ShapeAgreementTest, testing::ValuesIn(EveryShape()));
 
 } // namespace
 } // namespace canvas

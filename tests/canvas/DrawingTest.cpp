@@ -1,4 +1,5 @@
-#include "canvas/Drawing.h"
+#include "canvas/model/Drawing.h"
+#include "canvas/model/ObjectMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,8 @@ namespace canvas {
 namespace {
 
 DrawingObject Shape(ObjectKind kind, Box box, std::int32_t fillStyle = 0, std::int32_t lineWidth = 1) {
-  DrawingObject object = MakeObject(kind, {box.left, box.top}, {box.right, box.bottom}, {0, lineWidth, 0},
-                                    {0xFFFFFF, fillStyle});
+  DrawingObject object =
+      MakeObject(kind, {box.left, box.top}, {box.right, box.bottom}, {0, lineWidth, 0}, {0xFFFFFF, fillStyle});
   return object;
 }
 
@@ -77,26 +78,40 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HitCase{"inside a filled ellipse", Shape(ObjectKind::Ellipse, {0, 0, 100, 100}), {50, 50}, 0, true, true},
         HitCase{"ellipse box corner misses", Shape(ObjectKind::Ellipse, {0, 0, 100, 100}), {5, 5}, 1, true, false},
-        HitCase{"ellipse box corner hits by box", Shape(ObjectKind::Ellipse, {0, 0, 100, 100}), {5, 5}, 1, false,
+        HitCase{"ellipse box corner hits by box", Shape(ObjectKind::Ellipse, {0, 0, 100, 100}), {5, 5}, 1, false, true},
+        HitCase{"inside an unfilled rectangle misses",
+                Shape(ObjectKind::Rectangle, {0, 0, 100, 100}, kFillNone),
+                {50, 50},
+                3,
+                true,
+                false},
+        HitCase{"on an unfilled rectangle's edge",
+                Shape(ObjectKind::Rectangle, {0, 0, 100, 100}, kFillNone),
+                {50, 2},
+                3,
+                true,
                 true},
-        HitCase{"inside an unfilled rectangle misses", Shape(ObjectKind::Rectangle, {0, 0, 100, 100}, kFillNone),
-                {50, 50}, 3, true, false},
-        HitCase{"on an unfilled rectangle's edge", Shape(ObjectKind::Rectangle, {0, 0, 100, 100}, kFillNone),
-                {50, 2}, 3, true, true},
         HitCase{"near a line", LineFrom({0, 0}, {100, 100}), {52, 48}, 3, true, true},
         HitCase{"beside a line", LineFrom({0, 0}, {100, 100}), {60, 40}, 3, true, false},
         HitCase{"past a line's end", LineFrom({0, 0}, {100, 100}), {106, 106}, 3, true, false},
         HitCase{"a thick line's half width counts", LineFrom({0, 50}, {100, 50}, 20), {50, 58}, 1, true, true},
         HitCase{"the star's centre is filled", Star(), {855, 260}, 0, true, true},
         HitCase{"between the star's points", Star(), {825, 120}, 1, true, false},
-        HitCase{"a turned rectangle's corner region", Turned(Shape(ObjectKind::Rectangle, {0, 0, 100, 10}), 90),
-                {10, 2}, 0, true, false},
-        HitCase{"a turned rectangle where it turned to", Turned(Shape(ObjectKind::Rectangle, {0, 0, 100, 10}), 90),
-                {50, 50}, 0, true, true},
+        HitCase{"a turned rectangle's corner region",
+                Turned(Shape(ObjectKind::Rectangle, {0, 0, 100, 10}), 90),
+                {10, 2},
+                0,
+                true,
+                false},
+        HitCase{"a turned rectangle where it turned to",
+                Turned(Shape(ObjectKind::Rectangle, {0, 0, 100, 10}), 90),
+                {50, 50},
+                0,
+                true,
+                true},
         HitCase{"the open side of an arc", Shape(ObjectKind::Arc, {0, 0, 100, 100}), {50, 50}, 3, true, false},
         HitCase{"on an arc's curve", Shape(ObjectKind::Arc, {0, 0, 100, 100}), {0, 50}, 3, true, true},
-        HitCase{"the slice cut from a sector", Shape(ObjectKind::Sector, {0, 0, 100, 100}), {80, 40}, 0, true,
-                false},
+        HitCase{"the slice cut from a sector", Shape(ObjectKind::Sector, {0, 0, 100, 100}), {80, 40}, 0, true, false},
         HitCase{"inside a sector", Shape(ObjectKind::Sector, {0, 0, 100, 100}), {30, 60}, 0, true, true},
         HitCase{"anywhere in a text box", Shape(ObjectKind::Text, {0, 0, 100, 40}), {90, 35}, 0, true, true}));
 
@@ -173,8 +188,14 @@ TEST(DrawingTest, EveryChangeOfTheObjectsGivesARevisionNoDrawingHadBefore) {
   EXPECT_EQ(other.Revision(), drawing.Revision()) << "a copy has the same objects";
 
   const std::vector<std::pair<const char*, std::function<void(Drawing&)>>> changes = {
-      {"add", [](Drawing& d) { d.Add(Shape(ObjectKind::Line, {0, 0, 5, 5})); }},
-      {"insert", [](Drawing& d) { d.Insert(1, Shape(ObjectKind::Line, {0, 0, 5, 5})); }},
+      {"add",
+       [](Drawing& d) {
+         d.Add(Shape(ObjectKind::Line, {0, 0, 5, 5}));
+       }},
+      {"insert",
+       [](Drawing& d) {
+         d.Insert(1, Shape(ObjectKind::Line, {0, 0, 5, 5}));
+       }},
       {"edit", [](Drawing& d) { d.Edit(1, [](DrawingObject& o) { o.selected = true; }); }},
       {"remove", [](Drawing& d) { d.Remove(1); }},
       {"append", [&](Drawing& d) { d.Append(other); }},
@@ -190,6 +211,42 @@ TEST(DrawingTest, EveryChangeOfTheObjectsGivesARevisionNoDrawingHadBefore) {
   }
   drawing.Picture().zoom = 2;
   EXPECT_TRUE(seen.count(drawing.Revision())) << "the picture settings are not part of it";
+}
+
+TEST(ObjectMarksTest, FollowTheirObjectsWhenTheDrawingNumbersThemAnew) {
+  Drawing drawing;
+  for (const ObjectKind kind : {ObjectKind::Rectangle, ObjectKind::Text, ObjectKind::Ellipse, ObjectKind::Text}) {
+    drawing.Add(Shape(kind, {0, 0, 10, 10}));
+  }
+  ObjectMarks marks(drawing);
+  const auto expect = [&](int current, int currentText, int hovered, const char* when) {
+    EXPECT_EQ(marks.Current(), current) << when;
+    EXPECT_EQ(marks.CurrentText(), currentText) << when;
+    EXPECT_EQ(marks.Hovered(), hovered) << when;
+  };
+  marks.MakeCurrent(4);
+  marks.MakeCurrent(3);
+  EXPECT_EQ(marks.Hover(2), 0);
+  expect(3, 4, 2, "a box kind made current leaves the current text object");
+
+  drawing.Insert(1, Shape(ObjectKind::Line, {0, 0, 10, 10}));
+  marks.Inserted(1);
+  expect(4, 5, 3, "an object put in below moves every mark up");
+  drawing.Insert(5, Shape(ObjectKind::Line, {0, 0, 10, 10}));
+  marks.Inserted(5);
+  expect(4, 6, 3, "one put in between moves only the marks above it");
+  drawing.Remove(1);
+  marks.Removed(1);
+  expect(3, 5, 2, "an object taken out below moves every mark down");
+  drawing.Remove(3);
+  marks.Removed(3);
+  expect(0, 4, 2, "the current object taken out leaves none current");
+  EXPECT_EQ(marks.Hover(9), 2) << "no object 9";
+  expect(0, 4, 0, "hovering no object");
+  marks.MakeCurrent(4);
+  drawing.Clear();
+  marks.Forget();
+  expect(0, 0, 0, "a drawing of other objects");
 }
 
 } // namespace

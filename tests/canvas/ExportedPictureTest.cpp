@@ -1,6 +1,6 @@
 #include "PictureComparison.h"
 
-#include "canvas/PictureFile.h"
+#include "canvas/files/PictureFile.h"
 
 #include <QImage>
 #include <QProcess>
@@ -91,8 +91,7 @@ Drawing EveryKindOfObject(int& star) {
   turnedEllipse.rotation = -30;
   drawing.Add(turnedEllipse);
 
-  DrawingObject caption =
-      Text({100, 800}, {900, 980}, {"  Click to paint  ", "Arial", 12, true, 0, 0x0000C0, 2, 1, 0});
+  DrawingObject caption = Text({100, 800}, {900, 980}, {"  Click to paint  ", "Arial", 12, true, 0, 0x0000C0, 2, 1, 0});
   caption.selected = true;
   drawing.Add(caption);
   DrawingObject framed =
@@ -100,8 +99,8 @@ Drawing EveryKindOfObject(int& star) {
   framed.line = {0xFF0000, 3, 0};
   framed.fill = {0xC0C0C0, 7};
   drawing.Add(framed);
-  DrawingObject wrapped = Text({40, 640}, {560, 780},
-                               {"A long line of text that wraps inside its box", "Arial", 10, false, 0, 0, 3, 2, 2});
+  DrawingObject wrapped =
+      Text({40, 640}, {560, 780}, {"A long line of text that wraps inside its box", "Arial", 10, false, 0, 0, 3, 2, 2});
   wrapped.fill = {0xC0C0C0, 3};
   drawing.Add(wrapped);
   return drawing;
@@ -235,4 +234,3 @@ INSTANTIATE_TEST_SUITE_P(EveryType, ExportedPictureTest,
 
 } // namespace
 } // namespace canvas
-

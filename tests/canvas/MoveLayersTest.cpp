@@ -2,7 +2,7 @@
 #include "CrowdedDrawing.h"
 #include "PictureComparison.h"
 
-#include "canvas/MoveLayers.h"
+#include "canvas/view/MoveLayers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -119,40 +119,40 @@ TEST_P(MoveLayersPictureTest, EveryStepShowsWhatAFreshPaintShows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveLayersPictureTest,
-    testing::Values(PictureCase{"objects among those that stay, below, between and above them",
-                                [](MoveLayersTest&) {},
-                                {60, 133, 251}},
-                    PictureCase{"at twice the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 2},
-                    PictureCase{"at one and a half times the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 1.5},
-                    PictureCase{"hovered object that moves",
-                                [](MoveLayersTest& test) { test.Control().SetHoveredObject(133); },
-                                {60, 133, 251}},
-                    PictureCase{"hovered and selected objects that stay",
-                                [](MoveLayersTest& test) {
-                                  test.Control().SetHoveredObject(134);
-                                  test.Select({2, 132, 140});
-                                },
-                                {60, 133, 251}},
-                    PictureCase{"page smaller than the view, with a gradient, a border line and the control's frame",
-                                [](MoveLayersTest& test) {
-                                  test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(0.5)});
-                                  test.control_.Set("BackStyle", 0);
-                                  test.control_.Set("GradientStyle", 3);
-                                  test.control_.Set("PicBorderColor", 0x3060C0);
-                                  test.control_.Set("BorderStyle", 1);
-                                },
-                                {5, 100, 256}},
-                    PictureCase{"nothing that moves, as while outlines move over the drawing",
-                                [](MoveLayersTest& test) {
-                                  test.Control().SetHoveredObject(134);
-                                  test.Select({2, 132, 140});
-                                },
-                                {}},
-                    PictureCase{"objects that come into view from outside it",
-                                [](MoveLayersTest& test) { test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(2)}); },
-                                {120, 200, 255},
-                                1,
-                                {{0, 0}, {-100, -100}, {-400, -460}, {-600, -600}, {-200, 40}}}));
+    testing::Values(
+        PictureCase{
+            "objects among those that stay, below, between and above them", [](MoveLayersTest&) {}, {60, 133, 251}},
+        PictureCase{"at twice the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 2},
+        PictureCase{"at one and a half times the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 1.5},
+        PictureCase{"hovered object that moves",
+                    [](MoveLayersTest& test) { test.Control().SetHoveredObject(133); },
+                    {60, 133, 251}},
+        PictureCase{"hovered and selected objects that stay",
+                    [](MoveLayersTest& test) {
+                      test.Control().SetHoveredObject(134);
+                      test.Select({2, 132, 140});
+                    },
+                    {60, 133, 251}},
+        PictureCase{"page smaller than the view, with a gradient, a border line and the control's frame",
+                    [](MoveLayersTest& test) {
+                      test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(0.5)});
+                      test.control_.Set("BackStyle", 0);
+                      test.control_.Set("GradientStyle", 3);
+                      test.control_.Set("PicBorderColor", 0x3060C0);
+                      test.control_.Set("BorderStyle", 1);
+                    },
+                    {5, 100, 256}},
+        PictureCase{"nothing that moves, as while outlines move over the drawing",
+                    [](MoveLayersTest& test) {
+                      test.Control().SetHoveredObject(134);
+                      test.Select({2, 132, 140});
+                    },
+                    {}},
+        PictureCase{"objects that come into view from outside it",
+                    [](MoveLayersTest& test) { test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(2)}); },
+                    {120, 200, 255},
+                    1,
+                    {{0, 0}, {-100, -100}, {-400, -460}, {-600, -600}, {-200, 40}}}));
 
 // Something that changes what the view shows while a move goes on.
 struct Interruption {
@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                          }},
             Interruption{"the selection of an object that stays", [](MoveLayersTest& test) { test.Select({34}); }},
             Interruption{"the hovered object", [](MoveLayersTest& test) { test.Control().SetHoveredObject(34); }},
-            Interruption{"the page's colour", [](MoveLayersTest& test) { test.control_.Set("PicBackColor", 0xC0F0F0); }},
+            Interruption{"the page's colour",
+                         [](MoveLayersTest& test) { test.control_.Set("PicBackColor", 0xC0F0F0); }},
             Interruption{"the zoom",
                          [](MoveLayersTest& test) { test.control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(1.5)}); }},
             Interruption{"the scroll offsets",

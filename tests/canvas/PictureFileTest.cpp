@@ -1,7 +1,7 @@
 #include "ControlDriver.h"
 
-#include "canvas/DrawingFile.h"
-#include "canvas/PictureFile.h"
+#include "canvas/files/DrawingFile.h"
+#include "canvas/files/PictureFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,8 +56,7 @@ Drawing EveryKindOfObject() {
     if (!IsPointKind(kind)) {
       object.rotation = -33.75;
     }
-    object.text = {"Zeichen \"über\" ✓\t\\\n" + std::to_string(i), "DejaVu Sans", 9 + i, true, -450, 0x00AA00,
-                   3, 2, 1};
+    object.text = {"Zeichen \"über\" ✓\t\\\n" + std::to_string(i), "DejaVu Sans", 9 + i, true, -450, 0x00AA00, 3, 2, 1};
     object.link = {2, 40 + i, 25, 1};
     object.tag = "tag " + std::to_string(i);
     object.tags = {{"x", "a sample"}, {"colour", ""}};
@@ -117,8 +116,7 @@ std::vector<MalformedCase> MalformedFiles() {
       {"odd points", WithObject(R"({"kind":8,"points":[0,0,1],"line":[0,1,0],"fill":[0,0]})"), "pairs"},
       {"two-point polygon", WithObject(R"({"kind":9,"points":[0,0,1,1],"line":[0,1,0],"fill":[0,0]})"),
        "at least 3 points"},
-      {"fractional style", WithObject(R"({"kind":2,"box":[0,0,1,1],"line":[0,1,0.5],"fill":[0,0]})"),
-       "whole number"},
+      {"fractional style", WithObject(R"({"kind":2,"box":[0,0,1,1],"line":[0,1,0.5],"fill":[0,0]})"), "whole number"},
       {"unnamed tag", WithObject(R"({"kind":2,"box":[0,0,1,1],"line":[0,1,0],"fill":[0,0],"tags":[["","v"]]})"),
        "name"},
       {"bad picture", R"({"format":"MetaDraw drawing","version":1,"picture":{"zoom":0},"objects":[]})", "zoom"},
