@@ -25,11 +25,10 @@ constexpr std::int32_t kEditTextInPlace = 8;
 
 using Point = std::pair<double, double>;
 // A zigzag of four segments across the polyline's box.
-constexpr std::initializer_list<Point> kPolylinePoints = {
-    {730, 100}, {730, 400}, {765, 200}, {800, 400}, {800, 100}};
+constexpr std::initializer_list<Point> kPolylinePoints = {{730, 100}, {730, 400}, {765, 200}, {800, 400}, {800, 100}};
 // A five-pointed star whose last point closes it.
-constexpr std::initializer_list<Point> kPolygonPoints = {
-    {855, 100}, {890, 400}, {820, 200}, {890, 200}, {820, 400}, {855, 100}};
+constexpr std::initializer_list<Point> kPolygonPoints = {{855, 100}, {890, 400}, {820, 200},
+                                                         {890, 200}, {820, 400}, {855, 100}};
 
 void AddCaption() {
   DrawingControl.AddObject(kTextKind, 5, 5, 300, 55);

@@ -13,8 +13,8 @@ inline constexpr int kSampleCount = 9;
 
 // The name of sample i (0 to 8), whose kind is i + 1.
 inline constexpr std::array<const char*, kSampleCount> kSampleNames = {
-    "a line",  "a rectangle", "a rounded rectangle", "an ellipse", "an arc",
-    "a sector", "a chord",    "a polyline",          "a polygon"};
+    "a line",   "a rectangle", "a rounded rectangle", "an ellipse", "an arc",
+    "a sector", "a chord",     "a polyline",          "a polygon"};
 
 // The box of sample i in logical units: 70 wide and 300 high, 20 apart.
 inline constexpr std::int32_t SampleLeft(int i) { return 100 + 90 * i; }

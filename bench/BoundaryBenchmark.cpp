@@ -3,9 +3,9 @@
 // goal is a time at or below it in the same run.
 #include "QtPeerControl.h"
 
-#include "platform/ole/NumberText.h"
 #include "platform/container/ContainerWindow.h"
 #include "platform/container/OleContainer.h"
+#include "platform/ole/NumberText.h"
 #include "tests/support/controls/ScopedControlFactory.h"
 #include "tests/support/controls/StoredValueControl.h"
 

@@ -8,7 +8,8 @@ namespace drawctl {
 // An in-memory queue of records with a record buffer: Add appends a copy of
 // the buffer, Get copies an entry into the buffer and makes it the current
 // entry. Entries are numbered from 1.
-template <typename Record> class RecordQueue {
+template <typename Record>
+class RecordQueue {
 public:
   // The record buffer: what Add appends and Get fills.
   Record Buffer{};

@@ -1,10 +1,10 @@
 // Arbitrary expressions, set values and event parameters through the
 // container's text boundary, against a recording control whose members
 // answer with every kind of result, failure and by-reference write.
-#include "platform/ole/NumberText.h"
 #include "platform/container/ContainerWindow.h"
 #include "platform/container/MessagePresenter.h"
 #include "platform/container/OleContainer.h"
+#include "platform/ole/NumberText.h"
 #include "tests/support/controls/RecordingControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
 

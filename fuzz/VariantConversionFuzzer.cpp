@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  constexpr ole::VARTYPE kTargets[] = {ole::VT_I2,  ole::VT_I4,  ole::VT_R4,  ole::VT_R8,  ole::VT_BOOL,
+  constexpr ole::VARTYPE kTargets[] = {ole::VT_I2,  ole::VT_I4,  ole::VT_R4,  ole::VT_R8,   ole::VT_BOOL,
                                        ole::VT_UI1, ole::VT_UI2, ole::VT_UI4, ole::VT_BSTR, ole::VT_EMPTY};
   for (const ole::VARTYPE target : kTargets) {
     ole::VariantHolder source(ole::MakeText(text));

@@ -55,8 +55,7 @@ public:
     thread_local std::uint64_t lastIdentifier = 0;
     thread_local ContainerWindow* lastFound = nullptr;
     thread_local std::uint64_t lastFoundAt = 0;
-    if (identifier != 0 && identifier == lastIdentifier &&
-        removals_.load(std::memory_order_acquire) == lastFoundAt) {
+    if (identifier != 0 && identifier == lastIdentifier && removals_.load(std::memory_order_acquire) == lastFoundAt) {
       return lastFound;
     }
     std::lock_guard lock(mutex_);

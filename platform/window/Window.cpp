@@ -64,8 +64,7 @@ private:
 };
 
 Window::Window(WindowDescription description)
-    : description_(std::move(description)), frame_(std::make_unique<Frame>(*this)),
-      units_(FontOf(description_.font)) {
+    : description_(std::move(description)), frame_(std::make_unique<Frame>(*this)), units_(FontOf(description_.font)) {
   frame_->setWindowTitle(Text(description_.caption));
   clientArea_ = new QWidget;
   clientArea_->setFont(FontOf(description_.font));

@@ -59,7 +59,7 @@ struct WindowDescription {
   std::string caption;
   // Empty: the system places the window.
   std::optional<DialogRect> position;
-  int width = 0;  // of the client area, in dialog units
+  int width = 0; // of the client area, in dialog units
   int height = 0;
   FontDescription font;
   std::vector<ControlDescription> controls;

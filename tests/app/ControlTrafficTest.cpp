@@ -33,9 +33,9 @@ protected:
   ControlTrafficTest() {
     control->AddMember("PointList", 108);
     for (const char* name :
-         {"EventMask", "AddObject", "FontSize", "FontName", "FontBold", "Text", "ObjVisible", "TextColor", "TextStyle",
-          "TextHAlign", "SetBounds", "ObjHotSpot", "FillColor", "ObjTags", "HotSpots", "EditFlags", "EditMode",
-          "Current", "ObjSelected", "ObjMove", "ObjNumber", "LineColor", "LineWidth"}) {
+         {"EventMask", "AddObject",  "FontSize",    "FontName",   "FontBold",  "Text",      "ObjVisible", "TextColor",
+          "TextStyle", "TextHAlign", "SetBounds",   "ObjHotSpot", "FillColor", "ObjTags",   "HotSpots",   "EditFlags",
+          "EditMode",  "Current",    "ObjSelected", "ObjMove",    "ObjNumber", "LineColor", "LineWidth"}) {
       control->AddMember(name);
     }
     // What a new drawing control allows: moving, resizing, deleting and

@@ -44,8 +44,7 @@ TEST(MainWindow, OpensWithTheCaptionBelowTheNineSamples) {
     const ObjectReading caption = s.ReadObject(1);
     EXPECT_EQ(caption.type, 10);
     EXPECT_EQ(DrawingControl.Text("", kRead), "  Click to paint");
-    EXPECT_EQ((std::array{caption.left, caption.top, caption.right, caption.bottom}),
-              (std::array{100, 800, 900, 980}));
+    EXPECT_EQ((std::array{caption.left, caption.top, caption.right, caption.bottom}), (std::array{100, 800, 900, 980}));
     EXPECT_EQ(DrawingControl.FontName("", kRead), "Arial");
     EXPECT_EQ(DrawingControl.FontSize(0, kRead), 12);
     EXPECT_EQ(DrawingControl.FontBold(0, kRead), 1);
@@ -106,7 +105,8 @@ TEST(MainWindow, EveryWayOfClosingShutsDownOnceAndReleasesTheControl) {
     std::function<void(window::Window&)> close;
   } ways[] = {
       {"File, Exit", [](window::Window& w) { w.MenuAction(FILEEXIT)->trigger(); }},
-      {"Alt+F, then E", [](window::Window& w) {
+      {"Alt+F, then E",
+       [](window::Window& w) {
          ASSERT_TRUE(QTest::qWaitForWindowActive(w.Widget()));
          QTest::keyClick(w.Widget(), Qt::Key_F, Qt::AltModifier);
          QMenu* file = w.MenuAction(FILE_MENU)->menu();

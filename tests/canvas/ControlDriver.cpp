@@ -61,8 +61,8 @@ CallResult ControlDriver::InvokeId(ole::DISPID id, std::uint16_t flags, std::vec
                          put ? 1u : 0u};
   CallResult result;
   ole::EXCEPINFO exception{};
-  result.status = dispatch_->Invoke(id, ole::IID_NULL, ole::LOCALE_SYSTEM_DEFAULT, flags, &params,
-                                    result.value->get(), &exception, &result.argumentError);
+  result.status = dispatch_->Invoke(id, ole::IID_NULL, ole::LOCALE_SYSTEM_DEFAULT, flags, &params, result.value->get(),
+                                    &exception, &result.argumentError);
   result.description = ole::Utf8FromBstr(exception.bstrDescription);
   ole::ClearExcepInfo(exception);
   for (ole::VARIANT& argument : arguments) {

@@ -62,19 +62,20 @@ TEST_P(DragKindTest, LandsWithItsKindBoxPointsAndTheAttributesForNewObjects) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryKind, DragKindTest,
-    testing::Values(DragCase{1, {300, 400}, {100, 200}, {}, {100, 200, 300, 400}, {{300, 400}, {100, 200}}},
-                    DragCase{2, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
-                    DragCase{3, {300, 500}, {100, 200}, {}, {100, 200, 300, 500}, {}},
-                    DragCase{4, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
-                    DragCase{5, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
-                    DragCase{6, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
-                    DragCase{7, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
-                    // Shift: a square, a circle, a line along an axis or a diagonal.
-                    DragCase{2, {100, 200}, {300, 320}, Qt::ShiftModifier, {100, 200, 300, 400}, {}},
-                    DragCase{4, {300, 400}, {220, 100}, Qt::ShiftModifier, {0, 100, 300, 400}, {}},
-                    DragCase{1, {100, 200}, {400, 240}, Qt::ShiftModifier, {100, 200, 400, 200}, {{100, 200}, {400, 200}}},
-                    DragCase{1, {100, 200}, {300, 380}, Qt::ShiftModifier, {100, 200, 290, 390}, {{100, 200}, {290, 390}}},
-                    DragCase{1, {300, 400}, {280, 100}, Qt::ShiftModifier, {300, 100, 300, 400}, {{300, 400}, {300, 100}}}));
+    testing::Values(
+        DragCase{1, {300, 400}, {100, 200}, {}, {100, 200, 300, 400}, {{300, 400}, {100, 200}}},
+        DragCase{2, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
+        DragCase{3, {300, 500}, {100, 200}, {}, {100, 200, 300, 500}, {}},
+        DragCase{4, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
+        DragCase{5, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
+        DragCase{6, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
+        DragCase{7, {100, 200}, {300, 500}, {}, {100, 200, 300, 500}, {}},
+        // Shift: a square, a circle, a line along an axis or a diagonal.
+        DragCase{2, {100, 200}, {300, 320}, Qt::ShiftModifier, {100, 200, 300, 400}, {}},
+        DragCase{4, {300, 400}, {220, 100}, Qt::ShiftModifier, {0, 100, 300, 400}, {}},
+        DragCase{1, {100, 200}, {400, 240}, Qt::ShiftModifier, {100, 200, 400, 200}, {{100, 200}, {400, 200}}},
+        DragCase{1, {100, 200}, {300, 380}, Qt::ShiftModifier, {100, 200, 290, 390}, {{100, 200}, {290, 390}}},
+        DragCase{1, {300, 400}, {280, 100}, Qt::ShiftModifier, {300, 100, 300, 400}, {{300, 400}, {300, 100}}}));
 
 TEST_F(DrawGestureTest, AClickWithoutADragMakesNothing) {
   for (int kind = 1; kind <= 7; ++kind) {
@@ -116,7 +117,7 @@ TEST_F(DrawGestureTest, EnterAndARightPressEndAShapeKeepingItOnlyWithEnoughPoint
   struct Case {
     int kind;
     int vertices;
-    int endKey;  // 0: a right press
+    int endKey; // 0: a right press
     bool kept;
   };
   const Case cases[] = {{8, 2, Qt::Key_Return, true}, {8, 2, 0, true},  {8, 1, 0, false},

@@ -17,9 +17,9 @@ TEST(DrawingControlTest, FindsMembersWhateverTheirLetterCase) {
   EXPECT_EQ(control.IdOf("backcolor"), control.IdOf("BackColor"));
   EXPECT_NE(control.IdOf("BACKCOLOR"), ole::DISPID_UNKNOWN);
   EXPECT_EQ(control.IdOf("NoSuchMember"), ole::DISPID_UNKNOWN);
-  const std::pair<const char*, ole::DISPID> fixed[] = {{"PicXOfs", 7},     {"PicYOfs", 8},     {"PicXSize", 9},
-                                                       {"PicYSize", 10},   {"OrigWidth", 15},  {"OrigHeight", 16},
-                                                       {"Points", 108},    {"ZoomFactor", 179}};
+  const std::pair<const char*, ole::DISPID> fixed[] = {{"PicXOfs", 7},   {"PicYOfs", 8},     {"PicXSize", 9},
+                                                       {"PicYSize", 10}, {"OrigWidth", 15},  {"OrigHeight", 16},
+                                                       {"Points", 108},  {"ZoomFactor", 179}};
   for (const auto& [name, id] : fixed) {
     EXPECT_EQ(control.IdOf(name), id) << name;
   }
@@ -29,9 +29,8 @@ TEST(DrawingControlTest, FindsMembersWhateverTheirLetterCase) {
 TEST(DrawingControlTest, StartsWithTheDefaultPicture) {
   ControlDriver control;
   const std::pair<const char*, std::int32_t> defaults[] = {
-      {"PicLeft", 0},  {"PicTop", 0},   {"PicWidth", 1000}, {"PicHeight", 1000}, {"AutoScale", 1},
-      {"EditFlags", 15}, {"EditMode", 0}, {"Current", 0},    {"Redraw", 1},       {"ObjNumber", 0},
-      {"ZoomFactor", 1}, {"hDC", 0}};
+      {"PicLeft", 0},  {"PicTop", 0},  {"PicWidth", 1000}, {"PicHeight", 1000}, {"AutoScale", 1},  {"EditFlags", 15},
+      {"EditMode", 0}, {"Current", 0}, {"Redraw", 1},      {"ObjNumber", 0},    {"ZoomFactor", 1}, {"hDC", 0}};
   for (const auto& [name, value] : defaults) {
     EXPECT_EQ(control.Long(name), value) << name;
   }
@@ -279,8 +278,8 @@ TEST(DrawingControlTest, Dispatch108GivesTheCurrentObjectItsPoints) {
 
 TEST(DrawingControlTest, TheFixedIdentifiersSetByCallAndReadByName) {
   ControlDriver control;
-  const std::pair<ole::DISPID, const char*> members[] = {{7, "PicXOfs"},   {8, "PicYOfs"},    {9, "PicXSize"},
-                                                         {10, "PicYSize"}, {15, "OrigWidth"}, {16, "OrigHeight"},
+  const std::pair<ole::DISPID, const char*> members[] = {{7, "PicXOfs"},     {8, "PicYOfs"},    {9, "PicXSize"},
+                                                         {10, "PicYSize"},   {15, "OrigWidth"}, {16, "OrigHeight"},
                                                          {179, "ZoomFactor"}};
   for (const auto& [id, name] : members) {
     ASSERT_EQ(control.InvokeId(id, ole::DISPATCH_METHOD, {R8(2.5)}).status, ole::S_OK) << name;

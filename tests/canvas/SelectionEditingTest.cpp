@@ -101,7 +101,9 @@ struct GuardCase {
   bool deletes;
 };
 
-void PrintTo(const GuardCase& c, std::ostream* out) { *out << "ObjMove " << c.objMove << ", EditFlags " << c.editFlags; }
+void PrintTo(const GuardCase& c, std::ostream* out) {
+  *out << "ObjMove " << c.objMove << ", EditFlags " << c.editFlags;
+}
 
 class GuardTest : public SelectionEditingTest, public testing::WithParamInterface<GuardCase> {};
 

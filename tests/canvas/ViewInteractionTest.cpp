@@ -25,8 +25,8 @@ TEST_F(HoverTest, CrossingThreeAdjacentObjectsLeavesEachBeforeEnteringTheNext) {
     EXPECT_EQ(event.name, "OnHotSpot");
     hotSpots.push_back(event.parameters);
   }
-  EXPECT_EQ(hotSpots, (std::vector<std::vector<std::int32_t>>{
-                          {1, 1, 0}, {1, 1, 1}, {2, 1, 0}, {2, 1, 1}, {3, 1, 0}, {3, 1, 1}}));
+  EXPECT_EQ(hotSpots,
+            (std::vector<std::vector<std::int32_t>>{{1, 1, 0}, {1, 1, 1}, {2, 1, 0}, {2, 1, 1}, {3, 1, 0}, {3, 1, 1}}));
   EXPECT_EQ(currentDuring, (std::vector<int>{1, 1, 2, 2, 3, 3})) << "each event's object is current while it fires";
 }
 

@@ -2,9 +2,9 @@
 // argument, must not touch the heap: every property write of the program
 // crosses them. This executable counts every allocation made through the
 // global allocation functions.
-#include "platform/ole/NumberText.h"
 #include "platform/container/ContainerWindow.h"
 #include "platform/container/OleContainer.h"
+#include "platform/ole/NumberText.h"
 #include "tests/support/controls/ScopedControlFactory.h"
 #include "tests/support/controls/StoredValueControl.h"
 

@@ -1,5 +1,5 @@
-#include "platform/ini/IniDocument.h"
 #include "platform/ini/IniManager.h"
+#include "platform/ini/IniDocument.h"
 
 #include <QTemporaryDir>
 
@@ -73,14 +73,22 @@ TEST_F(IniManagerTest, AGarbledFileDoesNotStopTheRunAndLosesNothing) {
   const std::vector<Case> cases = {
       {"count not a number", "[__Dont_Touch_Me__]\nSectors=many\n", {}, "[__Dont_Touch_Me__]\nSectors=0\n"},
       {"negative count", "[__Dont_Touch_Me__]\nSectors=-3\n", {}, "[__Dont_Touch_Me__]\nSectors=0\n"},
-      {"count beyond the names", "[__Dont_Touch_Me__]\nSectors=99999999999999999999\nSector1=A\n", {}, 
+      {"count beyond the names",
+       "[__Dont_Touch_Me__]\nSectors=99999999999999999999\nSector1=A\n",
+       {},
        "[__Dont_Touch_Me__]\nSectors=0\nSector1=A\n"},
-      {"names missing", "[__Dont_Touch_Me__]\nSectors=3\nSector1=A\nSector3=C\n", {"A"},
+      {"names missing",
+       "[__Dont_Touch_Me__]\nSectors=3\nSector1=A\nSector3=C\n",
+       {"A"},
        "[__Dont_Touch_Me__]\nSectors=1\nSector1=A\nSector3=C\n"},
-      {"binary bytes", std::string("\0\xff[[=\x01\n", 7) + "=x\n[open\n", {},
+      {"binary bytes",
+       std::string("\0\xff[[=\x01\n", 7) + "=x\n[open\n",
+       {},
        std::string("\0\xff[[=\x01\n", 7) + "=x\n[open\n[__Dont_Touch_Me__]\nSectors=0\n"},
       {"no line end", "[__Dont_Touch_Me__]", {}, "[__Dont_Touch_Me__]\nSectors=0\n"},
-      {"stray carriage returns", "junk\r\r\n[__Dont_Touch_Me__]\r\r\nSectors=1\r\nSector1=A\r", {"A"},
+      {"stray carriage returns",
+       "junk\r\r\n[__Dont_Touch_Me__]\r\r\nSectors=1\r\nSector1=A\r",
+       {"A"},
        "junk\n[__Dont_Touch_Me__]\nSectors=1\nSector1=A\n"},
   };
   for (const Case& test : cases) {

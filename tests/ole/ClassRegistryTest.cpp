@@ -31,8 +31,8 @@ protected:
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_SYSTEM_DEFAULT, &id), S_OK);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
     VariantHolder result;
-    EXPECT_EQ(object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, result.get(),
-                             nullptr, nullptr),
+    EXPECT_EQ(object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, result.get(), nullptr,
+                             nullptr),
               S_OK);
     return result->lVal;
   }

@@ -46,8 +46,7 @@ public:
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) ole::HRESULT OleComponentCreate(const char* progId,
-                                                                                   const ole::IID* iid,
-                                                                                   void** object) {
+                                                                                  const ole::IID* iid, void** object) {
   if (std::strcmp(progId, "Test.Answer.1") != 0) {
     *object = nullptr;
     return ole::REGDB_E_CLASSNOTREG;

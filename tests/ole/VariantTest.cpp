@@ -1,7 +1,7 @@
+#include "platform/ole/Variant.h"
 #include "platform/ole/ComObject.h"
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/SafeArray.h"
-#include "platform/ole/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -26,13 +26,13 @@ auto Eventually(Read read, const Expected& expected, int timeoutMs = kEventually
 
 } // namespace testsupport
 
-#define EXPECT_EVENTUALLY_EQ(expression, expected) \
+#define EXPECT_EVENTUALLY_EQ(expression, expected)                                                                     \
   EXPECT_EQ(::testsupport::Eventually([&] { return (expression); }, (expected)), (expected))
-#define ASSERT_EVENTUALLY_EQ(expression, expected) \
+#define ASSERT_EVENTUALLY_EQ(expression, expected)                                                                     \
   ASSERT_EQ(::testsupport::Eventually([&] { return (expression); }, (expected)), (expected))
-#define EXPECT_EVENTUALLY_TRUE(condition) \
-  EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, ::testsupport::kEventuallyTimeoutMs)) \
+#define EXPECT_EVENTUALLY_TRUE(condition)                                                                              \
+  EXPECT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, ::testsupport::kEventuallyTimeoutMs))      \
       << #condition
-#define ASSERT_EVENTUALLY_TRUE(condition) \
-  ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, ::testsupport::kEventuallyTimeoutMs)) \
+#define ASSERT_EVENTUALLY_TRUE(condition)                                                                              \
+  ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, ::testsupport::kEventuallyTimeoutMs))      \
       << #condition

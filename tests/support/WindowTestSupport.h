@@ -86,9 +86,9 @@ inline bool ShowsLineBetween(const QImage& picture, int top, int bottom) {
       ++uses[picture.pixel(x, y)];
     }
   }
-  const QRgb background =
-      std::max_element(uses.begin(), uses.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-          ->first;
+  const QRgb background = std::max_element(uses.begin(), uses.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
   const auto differing = [&](int y) {
     int count = 0;
     for (int x = 0; x < picture.width(); ++x) {

@@ -37,7 +37,8 @@ TEST(WindowHandlesTest, TheDpiGivesTheExpectedTwipsPerPixel) {
   QWidget widget;
   const WindowHandle handle = RegisterWindowHandle(&widget);
   const DeviceContext dc = GetDC(handle);
-  const int expectedDpi = qEnvironmentVariableIsSet("TEST_SCREEN_DPI") ? qEnvironmentVariableIntValue("TEST_SCREEN_DPI") : 96;
+  const int expectedDpi =
+      qEnvironmentVariableIsSet("TEST_SCREEN_DPI") ? qEnvironmentVariableIntValue("TEST_SCREEN_DPI") : 96;
   EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), expectedDpi);
   EXPECT_EQ(1440 / GetDeviceCaps(dc, LOGPIXELSY), 1440 / expectedDpi);
   ReleaseDC(handle, dc);

@@ -45,7 +45,8 @@ TEST_F(WindowManagerTest, EveryWayOfClosingEndsTheLoopAndShutsDownOnce) {
     std::function<void(Window&)> close;
   } ways[] = {
       {"the Quit menu item", [](Window& window) { window.MenuAction(kQuitItem)->trigger(); }},
-      {"Alt+T, then Q", [](Window& window) {
+      {"Alt+T, then Q",
+       [](Window& window) {
          ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
          QTest::keyClick(window.Widget(), Qt::Key_T, Qt::AltModifier);
          QMenu* menu = window.MenuAction(kToolsMenu)->menu();
@@ -53,21 +54,25 @@ TEST_F(WindowManagerTest, EveryWayOfClosingEndsTheLoopAndShutsDownOnce) {
          QTest::keyClick(menu, Qt::Key_Q);
        }},
       {"the Done button", [](Window& window) { QTest::mouseClick(window.ControlWidget(kDoneButton), Qt::LeftButton); }},
-      {"Alt+D", [](Window& window) {
+      {"Alt+D",
+       [](Window& window) {
          ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()));
          QTest::keyClick(window.Widget(), Qt::Key_D, Qt::AltModifier);
        }},
       {"the close box", [](Window& window) { window.Widget()->close(); }},
       {"a request", [](Window& window) { window.RequestClose(); }},
-      {"SIGTERM", [](Window&) {
+      {"SIGTERM",
+       [](Window&) {
          ASSERT_TRUE(CloseOnTerminationSignals());
          std::raise(SIGTERM);
        }},
-      {"SIGINT", [](Window&) {
+      {"SIGINT",
+       [](Window&) {
          ASSERT_TRUE(CloseOnTerminationSignals());
          std::raise(SIGINT);
        }},
-      {"two requests at once", [](Window& window) {
+      {"two requests at once",
+       [](Window& window) {
          window.RequestClose();
          window.Widget()->close();
        }},

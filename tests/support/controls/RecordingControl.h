@@ -57,7 +57,8 @@ struct RecordedCall {
 
 // A variant of a type, its value set by set(value): for the types that
 // have no Make... helper.
-template <typename Set> ole::VARIANT VariantOf(ole::VARTYPE type, Set set) {
+template <typename Set>
+ole::VARIANT VariantOf(ole::VARTYPE type, Set set) {
   ole::VARIANT value;
   ole::VariantInit(&value);
   value.vt = type;
