@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QVariant>
 
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -54,15 +53,12 @@ void AnnounceChange(std::uint32_t action) {
   hub.setProperty(name.constData(), hub.property(name.constData()).toULongLong() + 1);
 }
 
-// The stored value: on unless the file says 0; a value that is not a whole
-// number counts as missing.
+// The stored value: on unless the file says 0. A file that cannot be read
+// and a value that is not wholly a whole number (a garbled or truncated
+// file) count as missing.
 std::int32_t StoredDragFullWindows() {
-  const auto text = ini::IniDocument::Load(SystemSettingsPath()).Value(kSection, kDragFullWindowsKey);
-  std::int32_t value = 1;
-  if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) {
-    return 1;
-  }
-  return value != 0 ? 1 : 0;
+  const auto value = ini::IniDocument::Load(SystemSettingsPath()).WholeNumber(kSection, kDragFullWindowsKey);
+  return value && *value == 0 ? 0 : 1;
 }
 
 bool StoreDragFullWindows(std::int32_t value) {
