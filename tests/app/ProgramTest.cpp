@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +20,26 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-// Whom the program runs as in a folder it may not write to, when the tests
-// run as root, whom no file permission stops.
+// Whom the program runs as, when it cannot run as root without root's
+// rights, in a folder it may not write to.
 constexpr uid_t kUnprivilegedUser = 65534;
+
+// In the child process before it starts the program: when the tests run as
+// root, whom no file permission stops, the program runs without root's
+// rights, so that permissions hold for it as for anyone. It stays root
+// without them where it may (every file of the build stays within reach),
+// else it becomes the unprivileged user.
+void GiveUpRootsRights() {
+  if (geteuid() != 0) {
+    return;
+  }
+  if (prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED) == 0) {
+    return;
+  }
+  if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 || setuid(kUnprivilegedUser) != 0) {
+    _exit(127);
+  }
+}
 
 QString Read(const QString& path) {
   QFile file(path);
@@ -37,12 +56,8 @@ public:
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(workingFolder);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (unprivileged && geteuid() == 0) {
-      process_.setChildProcessModifier([] {
-        if (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 || setuid(kUnprivilegedUser) != 0) {
-          _exit(127);
-        }
-      });
+    if (unprivileged) {
+      process_.setChildProcessModifier(GiveUpRootsRights);
     }
   }
   ~Program() {
@@ -60,6 +75,17 @@ public:
 
   // The process id, also after the process has ended.
   qint64 Id() const { return id_; }
+
+  // The rights the running program holds beyond its user's, as the system
+  // lists them; all zeros for none.
+  QString EffectiveCapabilities() const {
+    for (const QString& line : Read(QString("/proc/%1/status").arg(id_)).split('\n')) {
+      if (line.startsWith("CapEff:")) {
+        return line.mid(7).trimmed();
+      }
+    }
+    return {};
+  }
 
   // The main window is open once the drawing control has been loaded into
   // the process, which Initialise does after the signals are taken over.
@@ -199,9 +225,7 @@ TEST_F(ProgramTest, RunsAndEndsNormallyInAFolderItCannotWriteTo) {
   Program program(ConfigFolder(), workingFolder, true);
   program.StartAndWaitForTheWindow();
   EXPECT_TRUE(Read(SettingsFile()).contains("DragFullWindows=0"));
-  if (geteuid() == 0) {
-    EXPECT_EQ(QFileInfo(SettingsFile()).ownerId(), kUnprivilegedUser) << "the program ran unprivileged";
-  }
+  EXPECT_EQ(program.EffectiveCapabilities(), "0000000000000000") << "permissions hold for the program";
   program.TerminateAndWait();
   EXPECT_TRUE(Read(SettingsFile()).contains("DragFullWindows=1"));
   EXPECT_EQ(QDir(workingFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
