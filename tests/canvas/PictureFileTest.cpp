@@ -8,11 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace canvas {
 namespace {
@@ -81,6 +87,58 @@ TEST(DrawingFileTest, EveryObjectAndAttributeLoadsBackExactly) {
   ASSERT_TRUE(loaded) << error;
   EXPECT_TRUE(*loaded == drawing);
   EXPECT_EQ(SerializeDrawing(*loaded), file);
+}
+
+// The names of the members of every JSON object in a document.
+void CollectKeys(const QJsonValue& value, std::set<QString>& keys) {
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto member = object.begin(); member != object.end(); ++member) {
+      keys.insert(member.key());
+      CollectKeys(member.value(), keys);
+    }
+  } else if (value.isArray()) {
+    for (const QJsonValue& element : value.toArray()) {
+      CollectKeys(element, keys);
+    }
+  }
+}
+
+// The seeds that fuzz_drawing_file starts from are drawings the control
+// saved (written by make_drawing_file_seeds, named by what they hold); the
+// inputs its campaigns added are named by their hash. A fuzzer whose seeds
+// no longer load never gets past the loader's first check.
+TEST(DrawingFileTest, TheFuzzSeedsLoadAndHoldEveryKindAndEveryField) {
+  const QDir seeds(FUZZ_DRAWING_FILE_CORPUS);
+  const QRegularExpression hash("^[0-9a-f]{40}$");
+  std::set<QString> keys;
+  std::set<ObjectKind> kinds;
+  int loaded = 0;
+  for (const QString& name : seeds.entryList(QDir::Files)) {
+    if (hash.match(name).hasMatch()) {
+      continue;
+    }
+    std::string error;
+    const std::optional<Drawing> drawing = LoadDrawingFile(seeds.filePath(name), error);
+    ASSERT_TRUE(drawing) << name.toStdString() << ": " << error;
+    ++loaded;
+    for (const DrawingObject& object : drawing->Objects()) {
+      kinds.insert(object.kind);
+    }
+    QFile file(seeds.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CollectKeys(QJsonDocument::fromJson(file.readAll()).object(), keys);
+  }
+  EXPECT_GT(loaded, 0);
+  std::set<ObjectKind> everyKind;
+  std::set<QString> everyKey;
+  const Drawing everything = EveryKindOfObject();
+  for (const DrawingObject& object : everything.Objects()) {
+    everyKind.insert(object.kind);
+  }
+  CollectKeys(QJsonDocument::fromJson(SerializeDrawing(everything)).object(), everyKey);
+  EXPECT_EQ(kinds, everyKind);
+  EXPECT_EQ(keys, everyKey);
 }
 
 TEST(DrawingFileTest, ObjectsAtTheirDefaultsMakeShortEntries) {
