@@ -2,6 +2,7 @@
 
 #include "app/MainWindowController.h"
 #include "platform/container/MessagePresenter.h"
+#include "platform/system/DragSettingRecord.h"
 #include "platform/system/SystemParameters.h"
 #include "platform/window/ProgramFolders.h"
 #include "platform/window/QtMessagePresenter.h"
@@ -24,14 +25,17 @@ void SetDragFullWindows(std::uint32_t on) {
 void ProgramBody() {
   GlobalErrors.Init(errors::ThreadErrorStatus());
   INIMgr.Init(".\\Quillpad.INI");
+  sys::DragSettingRecord::RestoreAfterEndedRun();
   sys::SystemParametersInfo(sys::SPI_GETDRAGFULLWINDOWS, 0, &SavedDragSetting, 0);
   if (SavedDragSetting == 1) {
+    sys::DragSettingRecord::WriteForThisProcess();
     SetDragFullWindows(0);
   }
   Main();
   INIMgr.Update();
   if (SavedDragSetting == 1) {
     SetDragFullWindows(1);
+    sys::DragSettingRecord::RemoveForThisProcess();
   }
   INIMgr.Shutdown();
 }

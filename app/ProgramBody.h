@@ -13,7 +13,9 @@ extern std::int32_t SavedDragSetting;
 
 // The program from start to end: sets up the error and INI managers,
 // switches full-window dragging off while the main window runs if it was
-// on, and switches it on again afterwards.
+// on, and switches it on again afterwards. A note beside the setting
+// names the run that switched it off, so that a start after a run that
+// ended abnormally switches it on again first.
 void ProgramBody();
 
 // What the platform does around the program body in a process: installs

@@ -3,6 +3,7 @@
 #include "canvas/files/DrawingFile.h"
 #include "canvas/painting/DrawingPainter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -159,6 +160,20 @@ bool WritePdf(const Drawing& drawing, const ExportRequest& request, QIODevice& d
   return painter.end();
 }
 
+// Writes every byte. A write that stops short (a full disk) is tried again
+// for the rest, which then fails outright with the system's reason.
+bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
+  qint64 done = 0;
+  while (done < bytes.size()) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
 } // namespace
 
 bool IsPictureType(std::int64_t code) {
@@ -167,18 +182,27 @@ bool IsPictureType(std::int64_t code) {
 
 bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&, std::string&)>& write,
                      std::string& error) {
+  const std::string cannotWrite = "Cannot write " + path.toStdString() + ": ";
+  // Unbuffered, so that a write the disk refuses fails at once and not in
+  // the commit, which would put the cut-off file in place all the same.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error = "Cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    error = cannotWrite + file.errorString().toStdString();
     return false;
   }
-  if (!write(file, error)) {
+  // The picture is made in memory first, so that the writers of the formats,
+  // which cannot tell why a write failed, never meet a failing disk.
+  QByteArray content;
+  QBuffer memory(&content);
+  memory.open(QIODevice::WriteOnly);
+  if (!write(memory, error)) {
     file.cancelWriting();
-    error = "Cannot write " + path.toStdString() + ": " + error;
+    error = cannotWrite + error;
     return false;
   }
-  if (!file.commit()) {
-    error = "Cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
+  if (!WriteAll(file, content) || !file.commit()) {
+    error = cannotWrite + file.errorString().toStdString();
+    file.cancelWriting();
     return false;
   }
   return true;

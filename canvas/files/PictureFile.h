@@ -68,7 +68,9 @@ bool SavePictureFile(const Drawing& drawing, const ExportRequest& request, const
 std::optional<Drawing> LoadDrawingFile(const QString& path, std::string& error);
 
 // Writes a file through write(device, error) and puts it in place only when
-// write and the commit succeed; otherwise the old file stays as it was.
+// write and the commit succeed; otherwise the old file stays as it was, and
+// error says why, in the system's words where the disk refused (a full
+// disk, a folder that may not be written to).
 bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&, std::string&)>& write,
                      std::string& error);
 

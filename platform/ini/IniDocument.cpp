@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 
 namespace ini {
 
@@ -74,7 +75,9 @@ bool IniDocument::Save(const std::filesystem::path& path) const {
     return false;
   }
   const std::string text = Serialize();
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+  // A write that fails when the buffer reaches the disk (a full disk) shows
+  // only in flush: commit would put the cut-off file in place all the same.
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) || !file.flush()) {
     file.cancelWriting();
     return false;
   }
@@ -110,6 +113,20 @@ const IniDocument::Line* IniDocument::FindEntry(std::string_view section, std::s
 std::optional<std::string> IniDocument::Value(std::string_view section, std::string_view key) const {
   const Line* entry = FindEntry(section, key);
   return entry == nullptr ? std::nullopt : std::optional<std::string>(entry->value);
+}
+
+std::optional<std::int64_t> IniDocument::WholeNumber(std::string_view section, std::string_view key) const {
+  const Line* entry = FindEntry(section, key);
+  if (entry == nullptr) {
+    return std::nullopt;
+  }
+  const char* end = entry->value.data() + entry->value.size();
+  std::int64_t number = 0;
+  const auto [stop, error] = std::from_chars(entry->value.data(), end, number);
+  if (error != std::errc() || stop != end) {
+    return std::nullopt;
+  }
+  return number;
 }
 
 void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ public:
   bool Save(const std::filesystem::path& path) const;
 
   std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+  // The entry's value when it is wholly a decimal whole number of 64 bits;
+  // nothing when the entry is missing or holds anything else.
+  std::optional<std::int64_t> WholeNumber(std::string_view section, std::string_view key) const;
   // Changes the entry in place, or adds it at the end of its section, or
   // adds the section at the end of the document.
   void SetValue(std::string_view section, std::string_view key, std::string_view value);

@@ -5,7 +5,6 @@
 #include <QDir>
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -72,15 +71,12 @@ private:
   std::vector<const SystemParameterListener::Callback*> listeners_;
 };
 
-// The stored value: on unless the file says 0; a value that is not a whole
-// number counts as missing.
+// The stored value: on unless the file says 0. A file that cannot be read
+// and a value that is not wholly a whole number (a garbled or truncated
+// file) count as missing.
 std::int32_t StoredDragFullWindows() {
-  const auto text = ini::IniDocument::Load(SystemSettingsPath()).Value(kSection, kDragFullWindowsKey);
-  std::int32_t value = 1;
-  if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc()) {
-    return 1;
-  }
-  return value != 0 ? 1 : 0;
+  const auto value = ini::IniDocument::Load(SystemSettingsPath()).WholeNumber(kSection, kDragFullWindowsKey);
+  return value && *value == 0 ? 0 : 1;
 }
 
 bool StoreDragFullWindows(std::int32_t value) {

@@ -10,6 +10,7 @@
 #include "tests/support/controls/ScopedControlFactory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -179,11 +180,15 @@ TEST_F(ContainerSurfaceTest, SavesAndLoadsByTheWrappersTexts) {
   Call("Clear");
   EXPECT_EQ(Get("LoadPicture(12345,0,0)"), "1") << "a name of digits arrives as an integer";
   EXPECT_EQ(Get("LoadPicture(missing.mdd,0,0)"), "");
+  ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder"));
+  Call("SavePicture(\"a-folder\",0,14)");
   QDir::setCurrent(previous);
   EXPECT_EQ(Control().GetDrawing().Count(), 3);
   EXPECT_TRUE(QFile::exists(folder.filePath("samples.png")));
-  ASSERT_EQ(boxes_.shown.size(), 1u) << "the missing file";
+  ASSERT_EQ(boxes_.shown.size(), 2u) << "the missing file and the save that failed";
   EXPECT_NE(boxes_.shown[0].text.find("missing.mdd"), std::string::npos);
+  EXPECT_NE(boxes_.shown[1].text.find("Cannot write a-folder: "), std::string::npos) << boxes_.shown[1].text;
+  EXPECT_TRUE(QFileInfo(folder.filePath("a-folder")).isDir());
 }
 
 TEST_F(ContainerSurfaceTest, TheEventCallbackReadsTheTagOfTheObjectConcerned) {

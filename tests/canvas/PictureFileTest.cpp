@@ -2,15 +2,23 @@
 
 #include "canvas/files/DrawingFile.h"
 #include "canvas/files/PictureFile.h"
+#include "tests/support/ScopedFileRightsChecked.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace canvas {
 namespace {
@@ -78,6 +86,58 @@ TEST(DrawingFileTest, EveryObjectAndAttributeLoadsBackExactly) {
   ASSERT_TRUE(loaded) << error;
   EXPECT_TRUE(*loaded == drawing);
   EXPECT_EQ(SerializeDrawing(*loaded), file);
+}
+
+// The names of the members of every JSON object in a document.
+void CollectKeys(const QJsonValue& value, std::set<QString>& keys) {
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto member = object.begin(); member != object.end(); ++member) {
+      keys.insert(member.key());
+      CollectKeys(member.value(), keys);
+    }
+  } else if (value.isArray()) {
+    for (const QJsonValue& element : value.toArray()) {
+      CollectKeys(element, keys);
+    }
+  }
+}
+
+// The seeds that fuzz_drawing_file starts from are drawings the control
+// saved (written by make_drawing_file_seeds, named by what they hold); the
+// inputs its campaigns added are named by their hash. A fuzzer whose seeds
+// no longer load never gets past the loader's first check.
+TEST(DrawingFileTest, TheFuzzSeedsLoadAndHoldEveryKindAndEveryField) {
+  const QDir seeds(FUZZ_DRAWING_FILE_CORPUS);
+  const QRegularExpression hash("^[0-9a-f]{40}$");
+  std::set<QString> keys;
+  std::set<ObjectKind> kinds;
+  int loaded = 0;
+  for (const QString& name : seeds.entryList(QDir::Files)) {
+    if (hash.match(name).hasMatch()) {
+      continue;
+    }
+    std::string error;
+    const std::optional<Drawing> drawing = LoadDrawingFile(seeds.filePath(name), error);
+    ASSERT_TRUE(drawing) << name.toStdString() << ": " << error;
+    ++loaded;
+    for (const DrawingObject& object : drawing->Objects()) {
+      kinds.insert(object.kind);
+    }
+    QFile file(seeds.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    CollectKeys(QJsonDocument::fromJson(file.readAll()).object(), keys);
+  }
+  EXPECT_GT(loaded, 0);
+  std::set<ObjectKind> everyKind;
+  std::set<QString> everyKey;
+  const Drawing everything = EveryKindOfObject();
+  for (const DrawingObject& object : everything.Objects()) {
+    everyKind.insert(object.kind);
+  }
+  CollectKeys(QJsonDocument::fromJson(SerializeDrawing(everything)).object(), everyKey);
+  EXPECT_EQ(kinds, everyKind);
+  EXPECT_EQ(keys, everyKey);
 }
 
 TEST(DrawingFileTest, ObjectsAtTheirDefaultsMakeShortEntries) {
@@ -284,6 +344,78 @@ TEST_F(PictureFileTest, AFailedSaveLeavesTheOldFileUntouched) {
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"keep.png"}) << "no temporary file is left";
   EXPECT_EQ(control_.Call("SavePicture", {Str(PathOf("no/such/folder/x.mdd")), I4(0), I4(0)}).status,
             ole::DISP_E_EXCEPTION);
+}
+
+// A save that fails where the person saves to: the control answers with an
+// exception that names the file and the reason, and whatever was there
+// before stays as it was, with nothing left beside it.
+class FailedSaveTest : public PictureFileTest {
+protected:
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+  static void ExpectClearFailure(const CallResult& result, const QString& path, const char* reason) {
+    EXPECT_EQ(result.status, ole::DISP_E_EXCEPTION);
+    EXPECT_NE(result.description.find("Cannot write " + path.toStdString() + ": "), std::string::npos)
+        << result.description;
+    EXPECT_NE(QString::fromStdString(result.description).indexOf(reason, 0, Qt::CaseInsensitive), -1)
+        << result.description;
+  }
+};
+
+TEST_F(FailedSaveTest, AFullDiskLeavesTheEarlierFileWhole) {
+  const std::int32_t types[] = {0, 1, 2, 3, 4, 14};
+  for (const std::int32_t type : types) {
+    SCOPED_TRACE(type);
+    const std::string name = "picture-" + std::to_string(type);
+    const QString path = QString::fromStdString(PathOf(name.c_str()));
+    ASSERT_EQ(Save(name.c_str(), type).status, ole::S_OK);
+    const QByteArray before = Contents(path);
+    control_.Add(4, 300, 300, 700, 700);
+    CallResult result;
+    {
+      // Nothing may be printed meanwhile: the test's own output is a file too.
+      const testsupport::ScopedFileSizeLimit fullDisk(64);
+      result = Save(name.c_str(), type);
+    }
+    ExpectClearFailure(result, path, "too large");
+    EXPECT_EQ(Contents(path), before);
+  }
+  EXPECT_EQ(Entries(folder_.path()).size(), std::size(types)) << "no partial file is left beside them";
+}
+
+TEST_F(FailedSaveTest, AReadOnlyFolderLeavesTheEarlierFileWhole) {
+  const QString readOnly = folder_.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(readOnly));
+  const QString path = QString::fromStdString(PathOf("read-only/picture.mdd"));
+  ASSERT_EQ(Save("read-only/picture.mdd", 0).status, ole::S_OK);
+  const QByteArray before = Contents(path);
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                                  QFile::ReadOther | QFile::ExeOther));
+  control_.Add(4, 300, 300, 700, 700);
+  CallResult result;
+  {
+    const testsupport::ScopedFileRightsChecked asAnyoneElse;
+    result = Save("read-only/picture.mdd", 0);
+  }
+  QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  ExpectClearFailure(result, path, "permission denied");
+  EXPECT_EQ(Contents(path), before);
+  EXPECT_EQ(Entries(readOnly), QStringList{"picture.mdd"});
+}
+
+TEST_F(FailedSaveTest, AFolderInThePlaceOfTheFileStaysAsItWas) {
+  const QString path = QString::fromStdString(PathOf("a-folder.png"));
+  ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+  const CallResult result = Save("a-folder.png", 14);
+  ExpectClearFailure(result, path, "directory");
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_EQ(Entries(path), QStringList{"inside"});
+  EXPECT_EQ(Entries(folder_.path()), QStringList{"a-folder.png"});
 }
 
 } // namespace

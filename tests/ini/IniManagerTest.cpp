@@ -1,5 +1,6 @@
 #include "platform/ini/IniManager.h"
 #include "platform/ini/IniDocument.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <QTemporaryDir>
 
@@ -121,6 +122,23 @@ TEST_F(IniManagerTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
   EXPECT_FALSE(IniManager().Shutdown()) << "never initialised";
 }
 
+TEST_F(IniManagerTest, AWriteCutOffByAFullDiskIsNotPutInPlace) {
+  const std::string old = "[Mine]\nLong=enough that a limited write stops inside the file\n";
+  Write("Quillpad.INI", old);
+  IniManager manager;
+  manager.Init("Quillpad.INI");
+  bool written = true;
+  {
+    // Nothing may be printed meanwhile: the test's own output is a file too.
+    const testsupport::ScopedFileSizeLimit fullDisk(20);
+    written = manager.Shutdown();
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(Read("Quillpad.INI"), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder()), std::filesystem::directory_iterator()), 1)
+      << "no partial file is left beside it";
+}
+
 TEST(MapFileNameTest, WindowsSpellingBecomesAPathOfThisSystem) {
   const auto here = std::filesystem::current_path();
   EXPECT_EQ(MapFileName(".\\Quillpad.INI"), here / "Quillpad.INI");
@@ -144,6 +162,27 @@ TEST(IniDocumentTest, SetValueChangesInPlaceOrAppendsToItsSection) {
   document.SetValue("A", "z", "3");
   document.SetValue("C", "w", "4");
   EXPECT_EQ(document.Serialize(), "[A]\nX=5\nz=3\n\n[B]\ny=2\n[C]\nw=4\n");
+}
+
+TEST(IniDocumentTest, AWholeNumberIsAValueThatIsWhollyOne) {
+  const struct {
+    const char* value;
+    std::optional<std::int64_t> number;
+  } cases[] = {{"0", 0},
+               {"-12", -12},
+               {" 42 ", 42},
+               {"", std::nullopt},
+               {"7x", std::nullopt},
+               {"1 2", std::nullopt},
+               {"+1", std::nullopt},
+               {"0x10", std::nullopt},
+               {"1.5", std::nullopt},
+               {"99999999999999999999", std::nullopt}};
+  for (const auto& test : cases) {
+    const IniDocument document = IniDocument::Parse(std::string("[S]\nK=") + test.value + "\n");
+    EXPECT_EQ(document.WholeNumber("s", "k"), test.number) << "\"" << test.value << "\"";
+  }
+  EXPECT_EQ(IniDocument::Parse("[S]\n").WholeNumber("S", "K"), std::nullopt) << "missing";
 }
 
 } // namespace

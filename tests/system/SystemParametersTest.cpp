@@ -2,54 +2,19 @@
 
 #include "platform/system/SystemParameters.h"
 
-#include <QTemporaryDir>
+#include "TemporarySettingsFolder.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <sstream>
 #include <vector>
 
 namespace sys {
 namespace {
 
-// Points the configuration folder at a temporary one, so that no test
-// touches the person's own settings, and starts every test with no stored
-// file and no value for this process only.
-class SystemParametersTest : public testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(folder_.isValid());
-    savedConfigHome_ = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", folder_.path().toUtf8());
-    ASSERT_TRUE(SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 1, nullptr, SPIF_UPDATEINIFILE));
-    std::filesystem::remove(SystemSettingsPath());
-  }
-  void TearDown() override { qputenv("XDG_CONFIG_HOME", savedConfigHome_); }
-
-  std::filesystem::path Folder() const { return folder_.path().toStdString(); }
-
-  static std::int32_t DragFullWindows() {
-    std::int32_t value = -1;
-    EXPECT_TRUE(SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &value, 0));
-    return value;
-  }
-  static std::optional<std::string> StoredText() {
-    std::ifstream file(SystemSettingsPath());
-    if (!file) {
-      return std::nullopt;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-private:
-  QTemporaryDir folder_;
-  QByteArray savedConfigHome_;
-};
+class SystemParametersTest : public TemporarySettingsFolder {};
 
 TEST_F(SystemParametersTest, FullWindowDraggingIsOnWhenNothingIsStored) {
   EXPECT_EQ(SystemSettingsPath(), Folder() / "metadraw" / "desktop.ini");
@@ -92,18 +57,56 @@ TEST_F(SystemParametersTest, AValueForThisProcessOnlyIsNotStored) {
   EXPECT_EQ(StoredText(), "[Desktop]\nDragFullWindows=1\n");
 }
 
-TEST_F(SystemParametersTest, StoredTextsThatAreNotWholeNumbersCountAsMissing) {
+TEST_F(SystemParametersTest, AFileThatIsGarbledTruncatedOrUnreadableCountsAsMissing) {
   const struct {
-    const char* text;
+    const char* file;
     std::int32_t value;
-  } cases[] = {{"DragFullWindows=0", 0}, {"DragFullWindows=5", 1},   {"DragFullWindows=off", 1},
-               {"DragFullWindows=", 1},  {"dragfullwindows = 0", 0}, {"\xff\xfe garbage", 1}};
-  std::filesystem::create_directories(SystemSettingsPath().parent_path());
+  } cases[] = {
+      {"[Desktop]\nDragFullWindows=0\n", 0},
+      {"[desktop]\ndragfullwindows = 0", 0},
+      {"[Desktop]\nDragFullWindows=5\n", 1},
+      {"[Desktop]\nDragFullWindows=off\n", 1},
+      {"[Desktop]\nDragFullWindows=\n", 1},
+      {"[Desktop]\nDragFullWindows=0garbage\n", 1},
+      {"[Desktop]\nDragFullWindows=0 1\n", 1},
+      {"[Desktop]\nDragFullWindows=99999999999999999999\n", 1},
+      {"[Desktop]\nDragFull", 1},
+      {"[Desk", 1},
+      {"[Desktop]\n\xff\xfe\x01garbage\nDragFullWindows=\x80\n", 1},
+      {"", 1},
+  };
   for (const auto& test : cases) {
-    SCOPED_TRACE(test.text);
-    std::ofstream(SystemSettingsPath()) << "[Desktop]\n" << test.text << "\n";
+    SCOPED_TRACE(test.file);
+    Store(SystemSettingsPath(), test.file);
     EXPECT_EQ(DragFullWindows(), test.value);
   }
+
+  // A folder where the file should be cannot be read, whoever runs this.
+  std::filesystem::remove(SystemSettingsPath());
+  std::filesystem::create_directory(SystemSettingsPath());
+  EXPECT_EQ(DragFullWindows(), 1);
+  EXPECT_FALSE(SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 0, nullptr, SPIF_UPDATEINIFILE));
+  EXPECT_TRUE(std::filesystem::is_directory(SystemSettingsPath()));
+}
+
+TEST_F(SystemParametersTest, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
+  const std::string old = "; kept by hand, long enough that a limited write stops inside it\n"
+                          "[Desktop]\nDragFullWindows=1\n";
+  Store(SystemSettingsPath(), old);
+  bool stored = true;
+  {
+    // Nothing may be printed meanwhile: the test's own output is a file too.
+    const testsupport::ScopedFileSizeLimit fullDisk(16);
+    stored = SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 0, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+  }
+  EXPECT_FALSE(stored);
+  EXPECT_EQ(StoredText(), old);
+  EXPECT_EQ(DragFullWindows(), 1);
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(SystemSettingsPath().parent_path())) {
+    left.push_back(entry.path());
+  }
+  EXPECT_EQ(left, std::vector<std::filesystem::path>{SystemSettingsPath()}) << "no partial file is left beside it";
 }
 
 TEST_F(SystemParametersTest, RefusesWhatItCannotDoAndChangesNothing) {
