@@ -75,11 +75,16 @@ TEST_F(InstalledProgramTest, RunsFromItsPrefixAloneAndEndsOnSigtermRestoringTheD
   ASSERT_TRUE(QTest::qWaitFor([&] { return program.MainWindowOpen(); }, 30000));
   EXPECT_TRUE(ProgramProcess::Read(program.SettingsFile()).contains("DragFullWindows=0"));
 
+  // Every library of ours comes from the prefix, none from the build tree
+  // nor from another installed copy.
   const QStringList mapped = program.MappedFiles();
   EXPECT_FALSE(mapped.filter(Installed("lib/metadraw/libmetadraw_canvas.so")).isEmpty());
   for (const QString& file : mapped) {
-    EXPECT_FALSE(file.startsWith(METADRAW_BUILD_DIR "/") || file.startsWith(METADRAW_SOURCE_DIR "/"))
-        << file.toStdString() << " is loaded from the build or source tree";
+    SCOPED_TRACE(file.toStdString());
+    EXPECT_FALSE(file.startsWith(METADRAW_BUILD_DIR "/") || file.startsWith(METADRAW_SOURCE_DIR "/"));
+    if (QFileInfo(file).fileName().startsWith("libmetadraw")) {
+      EXPECT_TRUE(file.startsWith(prefix_.path() + '/'));
+    }
   }
 
   program.TerminateAndWait();
