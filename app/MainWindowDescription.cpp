@@ -1,10 +1,19 @@
 #include "app/MainWindowDescription.h"
 
+#include "platform/window/ProgramFolders.h"
+
+#include <string>
+
 using window::StandardAction;
+
+std::filesystem::path ApplicationIconFile() {
+  return window::IconThemeFolder() / "scalable" / "apps" / (std::string(kApplicationId) + ".svg");
+}
 
 window::WindowDescription MainWindowDescription(std::int32_t& checkBoxValue) {
   window::WindowDescription description;
   description.caption = kMainWindowCaption;
+  description.icon = ApplicationIconFile().string();
   description.width = 319;
   description.height = 272;
   description.font = {"MS Sans Serif", 8, 400};

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   fonts-dejavu-core
   librsvg2-bin poppler-utils
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

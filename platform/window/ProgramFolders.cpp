@@ -19,6 +19,10 @@ std::filesystem::path ExecutableFolder() { return RunningExecutable().parent_pat
 
 std::filesystem::path DataFolder() { return (ExecutableFolder() / ".." / "share" / "metadraw").lexically_normal(); }
 
+std::filesystem::path IconThemeFolder() {
+  return (ExecutableFolder() / ".." / "share" / "icons" / "hicolor").lexically_normal();
+}
+
 std::filesystem::path ComponentRegistryPathFor(const std::filesystem::path& executable) {
   return (executable.parent_path() / ".." / "lib" / "metadraw" / "components.reg").lexically_normal();
 }

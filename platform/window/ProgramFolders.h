@@ -8,11 +8,15 @@ namespace window {
 
 // The program is laid out as it is installed, in the build tree too:
 // executables in "bin", loadable components and their registry in
-// "lib/metadraw", data files such as icons in "share/metadraw".
+// "lib/metadraw", data files such as icons in "share/metadraw", the
+// program's own icon in the desktop's icon theme under "share/icons".
 
 std::filesystem::path ExecutableFolder();
 // "share/metadraw" beside the executable's folder.
 std::filesystem::path DataFolder();
+// "share/icons/hicolor" beside the executable's folder: the icon theme in
+// which the desktop finds the program's own icon by its name.
+std::filesystem::path IconThemeFolder();
 // "<folder of executable>/../lib/metadraw/components.reg".
 std::filesystem::path ComponentRegistryPathFor(const std::filesystem::path& executable);
 

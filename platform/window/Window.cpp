@@ -66,6 +66,9 @@ private:
 Window::Window(WindowDescription description)
     : description_(std::move(description)), frame_(std::make_unique<Frame>(*this)), units_(FontOf(description_.font)) {
   frame_->setWindowTitle(Text(description_.caption));
+  if (!description_.icon.empty()) {
+    frame_->setWindowIcon(IconFromFile(description_.icon));
+  }
   clientArea_ = new QWidget;
   clientArea_->setFont(FontOf(description_.font));
   frame_->setCentralWidget(clientArea_);

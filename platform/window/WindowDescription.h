@@ -57,6 +57,10 @@ struct FontDescription {
 // the list; the controls are placed in the client area below the menu bar.
 struct WindowDescription {
   std::string caption;
+  // The icon that the title bar and the task switcher show: a file looked
+  // up in the program's data folder, as a push button's, or an absolute
+  // path. Empty: the system's.
+  std::string icon;
   // Empty: the system places the window.
   std::optional<DialogRect> position;
   int width = 0; // of the client area, in dialog units

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iterator>
 #include <optional>
 
@@ -69,6 +70,20 @@ TEST(MainWindowLayout, TheWindowHasItsCaptionFontAndSize) {
     EXPECT_EQ(font.pointSize(), 8);
     EXPECT_EQ(font.weight(), QFont::Normal);
     EXPECT_EQ(w.ClientArea()->size(), Pixels(w, 0, 0, 319, 272).size());
+  });
+}
+
+TEST(MainWindowLayout, TheTitleBarShowsTheApplicationIconFromTheIconTheme) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    ASSERT_TRUE(std::filesystem::exists(ApplicationIconFile())) << ApplicationIconFile();
+    EXPECT_EQ(ApplicationIconFile().parent_path(), window::IconThemeFolder() / "scalable" / "apps");
+    const QIcon theme(QString::fromStdString(ApplicationIconFile().string()));
+    const QIcon shown = s.Window().Widget()->windowIcon();
+    for (const int size : {16, 32, 48}) {
+      SCOPED_TRACE(size);
+      EXPECT_EQ(shown.pixmap(size).toImage(), theme.pixmap(size).toImage());
+    }
   });
 }
 

@@ -40,13 +40,15 @@ inline constexpr std::int16_t kCheckBox = 4;
 inline constexpr std::int16_t kDoneButton = 5;
 inline constexpr std::int16_t kHelloItem = 6;
 
-// A window with a control of every kind the platform offers: a menu whose
-// separators stand first, between its items and last, an OLE control slot,
-// a check box bound to ticked, and a push button with an icon. "&Quit" and
-// "&Done" close the window as its close box does; "&Hello" is accepted.
+// A window with an icon of the data folder and a control of every kind the
+// platform offers: a menu whose separators stand first, between its items
+// and last, an OLE control slot, a check box bound to ticked, and a push
+// button with an icon. "&Quit" and "&Done" close the window as its close
+// box does; "&Hello" is accepted.
 inline WindowDescription TestWindowDescription(std::int32_t& ticked) {
   WindowDescription description;
   description.caption = "Window Under Test";
+  description.icon = "WACancel.ico";
   description.width = 240;
   description.height = 200;
   description.font = {"DejaVu Sans", 9, 400};

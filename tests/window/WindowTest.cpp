@@ -1,5 +1,6 @@
 #include "platform/system/WindowHandles.h"
 #include "platform/window/DialogUnits.h"
+#include "platform/window/ProgramFolders.h"
 #include "platform/window/Resizer.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -86,6 +88,16 @@ TEST_F(WindowTest, ControlsShowTheirTextsStateAndIcon) {
   description.controls = {CheckBox(7, "Ticked", {0, 0}, preset)};
   Window ticked(description);
   EXPECT_TRUE(qobject_cast<QCheckBox*>(ticked.ControlWidget(7))->isChecked()) << "the value variable sets the tick";
+}
+
+TEST_F(WindowTest, TheTitleBarShowsTheDeclaredIconOrTheApplications) {
+  Open();
+  const QIcon declared(QString::fromStdString((DataFolder() / "WACancel.ico").string()));
+  ASSERT_FALSE(declared.isNull());
+  EXPECT_EQ(window_.Widget()->windowIcon().pixmap(32).toImage(), declared.pixmap(32).toImage());
+
+  Window plain(WindowDescription{});
+  EXPECT_EQ(plain.Widget()->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 TEST_F(WindowTest, MenuEntriesStandInTheirDeclaredOrder) {
