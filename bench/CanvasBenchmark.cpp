@@ -196,7 +196,7 @@ void BM_Canvas_ResizePaint(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_QtPeer_ResizePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -210,7 +210,7 @@ void BM_QtPeer_ResizePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth * scale, kHeight * scale), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPeer_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Points to hit test, the same for both.
 std::vector<QPointF> QueryPoints(double width, double height) {

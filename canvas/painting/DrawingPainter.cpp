@@ -360,9 +360,13 @@ int DrawingPainter::Paint(QPainter& painter, const PaintRequest& request, const 
 
   const DevicePixels pixels{painter.worldTransform(), request.pixelGrid};
   painter.setWorldTransform(request.transform.Matrix() * pixels.transform);
+  // The objects were found with room for decorations all round; one whose
+  // own pixels miss the area would only be clipped away.
+  const QRect area = request.deviceArea.toAlignedRect();
   int painted = 0;
   for (const int number : numbers) {
-    if (Accepts(request.objects, number)) {
+    if (Accepts(request.objects, number) &&
+        DeviceReach(request.transform, drawing_.Extent(number), false).intersects(area)) {
       PaintObject(painter, drawing_.Object(number), pixels);
       ++painted;
     }

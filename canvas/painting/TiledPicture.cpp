@@ -5,9 +5,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QSemaphore>
+#include <QThread>
 #include <QThreadPool>
 #include <QTransform>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -47,17 +49,15 @@ void RunSpread(const std::vector<std::function<void()>>& jobs) {
 
 bool IsWhole(double value) { return value == std::floor(value); }
 
-// The pieces of a region that the tiles cut it into, each as the rectangle
-// around it.
-std::vector<QRect> TilePieces(const QRegion& region, int side) {
+// The pieces of a region that bands of the given height cut it into, each
+// as the rectangle around it.
+std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
-  for (int y = bounds.top() / side * side; y <= bounds.bottom(); y += side) {
-    for (int x = bounds.left() / side * side; x <= bounds.right(); x += side) {
-      const QRegion piece = region.intersected(QRect(x, y, side, side));
-      if (!piece.isEmpty()) {
-        pieces.push_back(piece.boundingRect());
-      }
+  for (int y = bounds.top() / bandHeight * bandHeight; y <= bounds.bottom(); y += bandHeight) {
+    const QRegion piece = region.intersected(QRect(bounds.left(), y, bounds.width(), bandHeight));
+    if (!piece.isEmpty()) {
+      pieces.push_back(piece.boundingRect());
     }
   }
   return pieces;
@@ -137,7 +137,9 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
   const QSize size = raster_.size();
   const qsizetype bytesPerLine = raster_.bytesPerLine();
   std::vector<std::function<void()>> jobs;
-  for (const QRect& piece : TilePieces(devicePixels, kTileSide)) {
+  const int bands = kTilesPerCore * std::max(1, QThread::idealThreadCount());
+  const int bandHeight = std::max(kMinTileHeight, (raster_.height() + bands - 1) / bands);
+  for (const QRect& piece : BandPieces(devicePixels, bandHeight)) {
     // The objects are looked up here, on one thread, since the drawing's
     // lookup keeps its workings in the drawing.
     PaintRequest pieceRequest = request;

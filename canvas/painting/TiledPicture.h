@@ -34,10 +34,13 @@ struct PaintRequest;
 // (Drop), it holds nothing.
 class TiledPicture {
 public:
-  // Tiles are squares of this many device pixels: large enough that
-  // objects across their edges are painted twice rarely, small enough that
-  // each core gets several of them.
-  static constexpr int kTileSide = 256;
+  // Tiles are bands across the whole width, as few as keep every core
+  // busy: an object across a tile's edge is painted once for each tile it
+  // meets, and bands have edges on one axis only. Each core gets this many,
+  // so that a core that the system lends elsewhere for a moment holds up
+  // little, and none is lower than kMinTileHeight device pixels.
+  static constexpr int kTilesPerCore = 2;
+  static constexpr int kMinTileHeight = 64;
   // A client area of 3840 x 2160 pixels at twice the pixels each way fits.
   static constexpr std::size_t kDefaultByteBudget = std::size_t{128} << 20;
 
