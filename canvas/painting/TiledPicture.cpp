@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace canvas {
@@ -30,21 +31,20 @@ void RunSpread(const std::vector<std::function<void()>>& jobs) {
       jobs[i]();
     }
   };
+  // Shared, since a helper still holds it for a moment after the calling
+  // thread has seen it finish.
+  const auto finished = std::make_shared<QSemaphore>();
   QThreadPool& pool = *QThreadPool::globalInstance();
-  QSemaphore finished;
+  const int wanted = static_cast<int>(std::min(jobs.size(), static_cast<std::size_t>(pool.maxThreadCount()))) - 1;
   int helpers = 0;
-  for (std::size_t wanted = std::min(jobs.size(), static_cast<std::size_t>(pool.maxThreadCount())); wanted > 1;
-       --wanted) {
-    if (!pool.tryStart([&] {
-          work();
-          finished.release();
-        })) {
-      break;
-    }
+  while (helpers < wanted && pool.tryStart([&work, finished] {
+    work();
+    finished->release();
+  })) {
     ++helpers;
   }
   work();
-  finished.acquire(helpers);
+  finished->acquire(helpers);
 }
 
 bool IsWhole(double value) { return value == std::floor(value); }
