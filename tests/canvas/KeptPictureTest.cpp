@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace canvas {
@@ -41,11 +42,19 @@ public:
 
   DrawingView& Shown() { return static_cast<DrawingView&>(View()); }
   double Ratio() { return View().devicePixelRatioF(); }
-  // What the view shows after it has painted all of itself again, as an
-  // expose makes it: the window's pixels, not a paint made for the asking.
-  QImage Repainted() {
-    View().repaint();
-    return View().grab().toImage();
+  // What the view paints of all of itself, as an expose makes it paint.
+  QImage Repainted() { return View().grab().toImage(); }
+  // The window's pixels as the paints so far have left them. The offscreen
+  // screen grabs them at one pixel a unit alone.
+  std::optional<QImage> OnScreen() {
+    if (Ratio() != 1) {
+      return std::nullopt;
+    }
+    const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
+    return View()
+        .screen()
+        ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
+        .toImage();
   }
   // What the control paints afresh of the whole client area.
   QImage Fresh() {
@@ -77,6 +86,9 @@ TEST_P(KeptPictureChangeTest, TheViewShowsAFreshPaintAfterTheChange) {
   ASSERT_GT(Shown().KeptPictureBytes(), 0U) << "the view keeps no picture to reuse";
   GetParam().make(*this);
   QCoreApplication::processEvents();
+  if (const std::optional<QImage> screen = OnScreen()) {
+    EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "the parts painted again on the screen";
+  }
   EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
 }
 
