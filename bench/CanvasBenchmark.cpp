@@ -6,6 +6,7 @@
 #include "canvas/files/PictureFile.h"
 #include "canvas/model/QtConversions.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/painting/TiledPicture.h"
 
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ControlView.h"
@@ -29,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 
 namespace {
@@ -119,7 +121,31 @@ QPainter& Antialiased(QPainter& painter) {
   return painter;
 }
 
+// A full repaint of the view as an expose makes it, with nothing changed
+// since the last: the picture kept from that paint is copied.
 void BM_Canvas_Paint(benchmark::State& state) {
+  const canvas::Drawing drawing =
+      DrawingOf(MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight), kWidth, kHeight);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  const QRect client(0, 0, kWidth, kHeight);
+  const canvas::PaintRequest request{canvas::ViewTransform(1, 1, {0, 0}), QRectF(client)};
+  canvas::TiledPicture picture;
+  const auto paint = [&] {
+    QPainter painter(&image);
+    return picture.Paint(painter, client, canvas::DrawingPainter(drawing), request);
+  };
+  if (!paint()) {
+    state.SkipWithError("the picture is not kept");
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(paint());
+  }
+  state.counters["bytes"] = double(picture.Bytes());
+}
+BENCHMARK(BM_Canvas_Paint)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same full repaint with every object painted afresh, on one thread.
+void BM_Canvas_FreshPaint(benchmark::State& state) {
   const canvas::Drawing drawing =
       DrawingOf(MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight), kWidth, kHeight);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
@@ -129,7 +155,7 @@ void BM_Canvas_Paint(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas::DrawingPainter(drawing).Paint(painter, request));
   }
 }
-BENCHMARK(BM_Canvas_Paint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_FreshPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_QtPeer_ScenePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -142,6 +168,49 @@ void BM_QtPeer_ScenePaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QtPeer_ScenePaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The scale of the page fitted anew at each step of a window resize, which
+// shrinks the window to between half and all of its size: never the same
+// twice, so that nothing painted at one step serves another.
+double ResizeScale(std::int64_t step) { return 0.5 + 0.5 * std::fmod(double(step) * 0.6180339887498949, 1.0); }
+
+QSize ClientAt(double scale) {
+  return {static_cast<int>(std::ceil(kWidth * scale)), static_cast<int>(std::ceil(kHeight * scale))};
+}
+
+// A repaint of the whole view at each step of a window resize.
+void BM_Canvas_ResizePaint(benchmark::State& state) {
+  const canvas::Drawing drawing =
+      DrawingOf(MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight), kWidth, kHeight);
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  canvas::TiledPicture picture;
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const double scale = ResizeScale(++step);
+    const QRect client(QPoint(0, 0), ClientAt(scale));
+    const canvas::PaintRequest request{canvas::ViewTransform(scale, scale, {0, 0}), QRectF(client)};
+    QPainter painter(&image);
+    if (!picture.Paint(painter, client, canvas::DrawingPainter(drawing), request)) {
+      state.SkipWithError("the picture is not kept");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_Canvas_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_QtPeer_ResizePaint(benchmark::State& state) {
+  QGraphicsScene scene(0, 0, kWidth, kHeight);
+  scene.setBackgroundBrush(Qt::white);
+  AddSceneItems(scene, MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight));
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  std::int64_t step = 0;
+  for (auto _ : state) {
+    const double scale = ResizeScale(++step);
+    QPainter painter(&image);
+    scene.render(&Antialiased(painter), QRectF(0, 0, kWidth * scale, kHeight * scale), QRectF(0, 0, kWidth, kHeight));
+  }
+}
+BENCHMARK(BM_QtPeer_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Points to hit test, the same for both.
 std::vector<QPointF> QueryPoints(double width, double height) {

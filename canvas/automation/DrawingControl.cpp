@@ -236,7 +236,7 @@ void DrawingControl::InvalidateAll() {
     repaintHeld_ = true;
     return;
   }
-  view_->update();
+  view_->UpdateAll();
 }
 
 void DrawingControl::SetEditMode(std::int32_t mode) {

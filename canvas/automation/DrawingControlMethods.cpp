@@ -282,7 +282,7 @@ struct DrawingControl::Members::Methods {
   static void Refresh(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (c.view_ != nullptr) {
-      c.view_->update();
+      c.view_->UpdateAll();
     }
   }
 

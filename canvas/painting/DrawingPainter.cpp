@@ -339,6 +339,17 @@ void DrawingPainter::PaintObject(QPainter& painter, const DrawingObject& object,
 }
 
 int DrawingPainter::Paint(QPainter& painter, const PaintRequest& request) const {
+  return Paint(painter, request, ObjectsToPaint(request));
+}
+
+std::vector<int> DrawingPainter::ObjectsToPaint(const PaintRequest& request) const {
+  // Objects just outside the area may reach into it with their thinnest
+  // lines, their antialiasing and their decorations.
+  const double margin = request.transform.LogicalLength(ReachBeyondExtent());
+  return drawing_.ObjectsMeeting(request.transform.LogicalBox(request.deviceArea).Inflated(margin));
+}
+
+int DrawingPainter::Paint(QPainter& painter, const PaintRequest& request, const std::vector<int>& numbers) const {
   painter.save();
   painter.setClipRect(request.deviceArea, Qt::IntersectClip);
   painter.setRenderHint(QPainter::Antialiasing, request.antialiased);
@@ -347,16 +358,15 @@ int DrawingPainter::Paint(QPainter& painter, const PaintRequest& request) const 
     PaintBackground(painter, request);
   }
 
-  // Objects just outside the area may reach into it with their thinnest
-  // lines, their antialiasing and their decorations.
-  const double margin = request.transform.LogicalLength(ReachBeyondExtent());
-  const std::vector<int> numbers =
-      drawing_.ObjectsMeeting(request.transform.LogicalBox(request.deviceArea).Inflated(margin));
   const DevicePixels pixels{painter.worldTransform(), request.pixelGrid};
   painter.setWorldTransform(request.transform.Matrix() * pixels.transform);
+  // The objects were found with room for decorations all round; one whose
+  // own pixels miss the area would only be clipped away.
+  const QRect area = request.deviceArea.toAlignedRect();
   int painted = 0;
   for (const int number : numbers) {
-    if (Accepts(request.objects, number)) {
+    if (Accepts(request.objects, number) &&
+        DeviceReach(request.transform, drawing_.Extent(number), false).intersects(area)) {
       PaintObject(painter, drawing_.Object(number), pixels);
       ++painted;
     }

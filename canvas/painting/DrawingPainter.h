@@ -8,6 +8,7 @@
 #include <QTransform>
 
 #include <functional>
+#include <vector>
 
 class QFont;
 class QPainter;
@@ -86,6 +87,12 @@ public:
 
   // Paints the request's area and returns how many objects it painted.
   int Paint(QPainter& painter, const PaintRequest& request) const;
+  // The objects that painting the request may paint, bottom to top.
+  std::vector<int> ObjectsToPaint(const PaintRequest& request) const;
+  // Paints the request's area with the objects ObjectsToPaint gives for it.
+  // It changes nothing of the drawing, so that areas may be painted so on
+  // several threads at once, each with its own painter.
+  int Paint(QPainter& painter, const PaintRequest& request, const std::vector<int>& numbers) const;
   // Paints the control's frame alone, where the request asks for it.
   void PaintFrame(QPainter& painter, const PaintRequest& request) const;
   // Whether painting the request covers every pixel of its area, whatever

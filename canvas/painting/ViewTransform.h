@@ -36,6 +36,8 @@ public:
   double LogicalLength(double pixels) const { return pixels / std::min(scaleX_, scaleY_); }
   QTransform Matrix() const { return QTransform(scaleX_, 0, 0, scaleY_, -origin_.x * scaleX_, -origin_.y * scaleY_); }
 
+  friend bool operator==(const ViewTransform&, const ViewTransform&) = default;
+
 private:
   double scaleX_;
   double scaleY_;

@@ -40,7 +40,14 @@ void DrawingView::FillParent() {
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
-  update(DrawingPainter::DeviceReach(control_.Transform(), logicalArea).intersected(rect()));
+  const QRect pixels = DrawingPainter::DeviceReach(control_.Transform(), logicalArea).intersected(rect());
+  picture_.Invalidate(pixels);
+  update(pixels);
+}
+
+void DrawingView::UpdateAll() {
+  picture_.InvalidateAll();
+  update();
 }
 
 void DrawingView::UpdateAreas(const std::vector<Box>& logicalAreas) {
@@ -65,9 +72,20 @@ void DrawingView::AbandonInteraction() { interaction_->Abandon(); }
 void DrawingView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (!interaction_->PaintDrawing(painter, event->rect())) {
-    control_.PaintClient(painter, event->rect());
+    PaintPicture(painter, event->rect());
   }
   interaction_->Paint(painter);
+}
+
+void DrawingView::PaintPicture(QPainter& painter, const QRect& area) {
+  if (!picture_.Paint(painter, area, DrawingPainter(control_.GetDrawing()), control_.ClientPaintRequest(rect()))) {
+    control_.PaintClient(painter, area);
+  }
+}
+
+void DrawingView::hideEvent(QHideEvent* event) {
+  picture_.Drop();
+  QWidget::hideEvent(event);
 }
 
 void DrawingView::resizeEvent(QResizeEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/model/DrawingObject.h"
+#include "canvas/painting/TiledPicture.h"
 
 #include <QWidget>
 
@@ -33,6 +34,10 @@ public:
   // the box around them all, which is far cheaper to track than a region
   // of many pieces.
   void UpdateAreas(const std::vector<Box>& logicalAreas);
+  // Repaints the whole view: anything it shows may have changed.
+  void UpdateAll();
+  // How many bytes the picture kept for repaints takes.
+  std::size_t KeptPictureBytes() const { return picture_.Bytes(); }
   // See ViewInteraction.
   void EditModeChanged();
   void AbandonInteraction();
@@ -40,6 +45,7 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -50,9 +56,12 @@ protected:
 
 private:
   void FillParent();
+  void PaintPicture(QPainter& painter, const QRect& area);
 
   DrawingControl& control_;
   std::unique_ptr<ViewInteraction> interaction_;
+  // The picture as it was last painted, kept for the repaints that follow.
+  TiledPicture picture_;
 };
 
 } // namespace canvas

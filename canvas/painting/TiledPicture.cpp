@@ -1,0 +1,173 @@
+#include "canvas/painting/TiledPicture.h"
+
+#include "canvas/painting/DrawingPainter.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <QTransform>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace canvas {
+
+namespace {
+
+// Runs every job, spread over the cores: the calling thread takes its
+// share, and as many of the pool's threads as are free at once the rest. A
+// thread that is not free is not waited for, so a busy pool only means
+// that the calling thread does more.
+void RunSpread(const std::vector<std::function<void()>>& jobs) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      jobs[i]();
+    }
+  };
+  // Shared, since a helper still holds it for a moment after the calling
+  // thread has seen it finish.
+  const auto finished = std::make_shared<QSemaphore>();
+  QThreadPool& pool = *QThreadPool::globalInstance();
+  const int wanted = static_cast<int>(std::min(jobs.size(), static_cast<std::size_t>(pool.maxThreadCount()))) - 1;
+  int helpers = 0;
+  while (helpers < wanted && pool.tryStart([&work, finished] {
+    work();
+    finished->release();
+  })) {
+    ++helpers;
+  }
+  work();
+  finished->acquire(helpers);
+}
+
+bool IsWhole(double value) { return value == std::floor(value); }
+
+// The pieces of a region that bands of the given height cut it into, each
+// as the rectangle around it.
+std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
+  std::vector<QRect> pieces;
+  const QRect bounds = region.boundingRect();
+  for (int y = bounds.top() / bandHeight * bandHeight; y <= bounds.bottom(); y += bandHeight) {
+    const QRegion piece = region.intersected(QRect(bounds.left(), y, bounds.width(), bandHeight));
+    if (!piece.isEmpty()) {
+      pieces.push_back(piece.boundingRect());
+    }
+  }
+  return pieces;
+}
+
+} // namespace
+
+bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing,
+                         const PaintRequest& request) {
+  const double ratio = painter.device()->devicePixelRatio();
+  if (!TakesRaster(painter, ratio) || !Prepare({request.transform, request.deviceArea.toAlignedRect().size(), ratio})) {
+    return false;
+  }
+  const QRect target = DevicePixels(area).intersected(raster_.rect());
+  const QRegion toPaint = invalid_.intersected(target);
+  if (!toPaint.isEmpty()) {
+    PaintInvalid(toPaint, drawing, request);
+    invalid_ -= toPaint;
+  }
+  painter.save();
+  // One unit a device pixel, so that the raster is copied pixel for pixel.
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  painter.drawImage(target.topLeft(), raster_, target);
+  painter.restore();
+  return true;
+}
+
+void TiledPicture::Invalidate(const QRect& clientPixels) {
+  if (setting_) {
+    invalid_ |= DevicePixels(clientPixels).intersected(raster_.rect());
+  }
+}
+
+void TiledPicture::InvalidateAll() { invalid_ = QRegion(raster_.rect()); }
+
+void TiledPicture::Drop() {
+  setting_.reset();
+  raster_ = QImage();
+  invalid_ = QRegion();
+}
+
+bool TiledPicture::TakesRaster(const QPainter& painter, double pixelRatio) {
+  const QTransform toDevice = painter.deviceTransform();
+  return painter.paintEngine()->type() == QPaintEngine::Raster && painter.worldTransform().isIdentity() &&
+         toDevice.type() <= QTransform::TxScale && toDevice.m11() == pixelRatio && toDevice.m22() == pixelRatio &&
+         IsWhole(toDevice.dx()) && IsWhole(toDevice.dy());
+}
+
+bool TiledPicture::Prepare(const Setting& setting) {
+  if (setting_ == setting) {
+    return true;
+  }
+  Drop();
+  // Rounded out, so that the raster covers every device pixel that the
+  // client area reaches into.
+  const QSize device(static_cast<int>(std::ceil(setting.client.width() * setting.pixelRatio)),
+                     static_cast<int>(std::ceil(setting.client.height() * setting.pixelRatio)));
+  constexpr std::size_t kBytesPerPixel = 4;
+  if (device.isEmpty() ||
+      static_cast<std::size_t>(device.width()) * static_cast<std::size_t>(device.height()) * kBytesPerPixel >
+          byteBudget_) {
+    return false;
+  }
+  raster_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+  if (raster_.isNull()) {
+    return false;
+  }
+  setting_ = setting;
+  invalid_ = QRegion(raster_.rect());
+  return true;
+}
+
+void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing,
+                                const PaintRequest& request) {
+  const double ratio = setting_->pixelRatio;
+  uchar* const bits = raster_.bits();
+  const QSize size = raster_.size();
+  const qsizetype bytesPerLine = raster_.bytesPerLine();
+  std::vector<std::function<void()>> jobs;
+  const int bands = kTilesPerCore * std::max(1, QThread::idealThreadCount());
+  const int bandHeight = std::max(kMinTileHeight, (raster_.height() + bands - 1) / bands);
+  for (const QRect& piece : BandPieces(devicePixels, bandHeight)) {
+    // The objects are looked up here, on one thread, since the drawing's
+    // lookup keeps its workings in the drawing.
+    PaintRequest pieceRequest = request;
+    pieceRequest.deviceArea =
+        QRectF(QPointF(piece.topLeft()) / ratio, QSizeF(piece.size()) / ratio).adjusted(-1, -1, 1, 1);
+    std::vector<int> numbers = drawing.ObjectsToPaint(pieceRequest);
+    jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
+                    numbers = std::move(numbers)] {
+      // Every piece is painted onto the whole client area, clipped to the
+      // piece, so that the device's edges are where a fresh paint has them.
+      QImage device(bits, size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+      device.setDevicePixelRatio(ratio);
+      QPainter painter(&device);
+      painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+      painter.setClipRect(piece);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.fillRect(piece, Qt::transparent);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter.setWorldTransform(QTransform());
+      drawing.Paint(painter, pieceRequest, numbers);
+    });
+  }
+  RunSpread(jobs);
+}
+
+QRect TiledPicture::DevicePixels(const QRect& clientPixels) const {
+  const double ratio = setting_->pixelRatio;
+  return QTransform::fromScale(ratio, ratio).mapRect(QRectF(clientPixels)).toAlignedRect();
+}
+
+} // namespace canvas

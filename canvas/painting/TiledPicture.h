@@ -1,0 +1,87 @@
+#pragma once
+
+#include "canvas/painting/ViewTransform.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+
+#include <cstddef>
+#include <optional>
+
+class QPainter;
+
+namespace canvas {
+
+class DrawingPainter;
+struct PaintRequest;
+
+// The picture of a client area kept as a raster of the device's pixels, so
+// that a repaint of what has not changed copies pixels instead of painting
+// every object again. The raster is painted in tiles, spread over every
+// core, each by its own painter, each with only the objects that meet it,
+// and always onto a device of the client area's size, so that the pixels
+// are those a fresh paint of the client area gives, up to the rounding of
+// blending the raster onto what lies below.
+//
+// What it holds stays valid until it is told otherwise: the owner names
+// the pixels that changed (Invalidate) or says that everything did
+// (InvalidateAll); a change of the view's transform (zoom, scroll, a
+// resize that fits the page anew), of the client area's size or of the
+// device's pixel ratio drops the whole raster by itself. The raster never
+// takes more than a byte budget: beyond it, and while the view is hidden
+// (Drop), it holds nothing.
+class TiledPicture {
+public:
+  // Tiles are bands across the whole width, as few as keep every core
+  // busy: an object across a tile's edge is painted once for each tile it
+  // meets, and bands have edges on one axis only. Each core gets this many,
+  // so that a core that the system lends elsewhere for a moment holds up
+  // little, and none is lower than kMinTileHeight device pixels.
+  static constexpr int kTilesPerCore = 2;
+  static constexpr int kMinTileHeight = 64;
+  // A client area of 3840 x 2160 pixels at twice the pixels each way fits.
+  static constexpr std::size_t kDefaultByteBudget = std::size_t{128} << 20;
+
+  explicit TiledPicture(std::size_t byteBudget = kDefaultByteBudget) : byteBudget_(byteBudget) {}
+
+  // Paints the area (client pixels) of the picture that `request` asks
+  // for, whose deviceArea is the whole client area at the origin, from the
+  // raster, painting first what of it is not valid. False, leaving the
+  // painting to the caller, when the painter's device does not take the
+  // raster pixel for pixel (not a raster device, or the client's pixels do
+  // not fall on whole device pixels) or the raster would exceed the budget.
+  bool Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing, const PaintRequest& request);
+
+  // The picture changed within these client pixels.
+  void Invalidate(const QRect& clientPixels);
+  // The picture may have changed anywhere.
+  void InvalidateAll();
+  // Frees the raster.
+  void Drop();
+  // How many bytes the raster takes.
+  std::size_t Bytes() const { return static_cast<std::size_t>(raster_.sizeInBytes()); }
+
+private:
+  // What the raster was painted for.
+  struct Setting {
+    ViewTransform transform;
+    QSize client;
+    double pixelRatio = 1;
+    friend bool operator==(const Setting&, const Setting&) = default;
+  };
+
+  static bool TakesRaster(const QPainter& painter, double pixelRatio);
+  bool Prepare(const Setting& setting);
+  void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);
+  QRect DevicePixels(const QRect& clientPixels) const;
+
+  std::size_t byteBudget_;
+  std::optional<Setting> setting_;
+  QImage raster_;
+  // The device pixels of the raster that do not show the picture as it is.
+  QRegion invalid_;
+};
+
+} // namespace canvas

@@ -1,0 +1,184 @@
+#include "CrowdedDrawing.h"
+#include "PictureComparison.h"
+#include "ViewFixture.h"
+
+#include "canvas/painting/DrawingPainter.h"
+#include "canvas/painting/TiledPicture.h"
+#include "canvas/view/DrawingView.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QScreen>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+
+namespace canvas {
+namespace {
+
+using namespace canvas::driver;
+
+// A crowded drawing in a view on the screen, whose pixel ratio the test's
+// environment sets (the suite runs again at 1.5 and 2).
+class KeptPictureTest : public ViewFixture {
+public:
+  using ViewFixture::At;
+  using ViewFixture::Click;
+  using ViewFixture::Control;
+  using ViewFixture::Hover;
+  using ViewFixture::View;
+  ControlDriver& Automation() { return control_; }
+
+  void SetUp() override {
+    ViewFixture::SetUp();
+    AddCrowd(Control(), 256);
+  }
+
+  DrawingView& Shown() { return static_cast<DrawingView&>(View()); }
+  double Ratio() { return View().devicePixelRatioF(); }
+  // What the view paints of all of itself, as an expose makes it paint.
+  QImage Repainted() { return View().grab().toImage(); }
+  // The window's pixels as the paints so far have left them. The offscreen
+  // screen grabs them at one pixel a unit alone.
+  std::optional<QImage> OnScreen() {
+    if (Ratio() != 1) {
+      return std::nullopt;
+    }
+    const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
+    return View()
+        .screen()
+        ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
+        .toImage();
+  }
+  // What the control paints afresh of the whole client area.
+  QImage Fresh() {
+    QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Ratio());
+    image.fill(View().palette().window().color());
+    QPainter painter(&image);
+    Control().PaintClient(painter, View().rect());
+    return image;
+  }
+  void Select(const std::vector<int>& numbers) {
+    Control().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
+  }
+};
+
+// Something that changes what the view shows after it has kept a picture.
+struct Change {
+  const char* what;
+  std::function<void(KeptPictureTest&)> make;
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.what; }
+
+class KeptPictureChangeTest : public KeptPictureTest, public testing::WithParamInterface<Change> {};
+
+TEST_P(KeptPictureChangeTest, TheViewShowsAFreshPaintAfterTheChange) {
+  Select({2, 132});
+  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_GT(Shown().KeptPictureBytes(), 0U) << "the view keeps no picture to reuse";
+  GetParam().make(*this);
+  QCoreApplication::processEvents();
+  if (const std::optional<QImage> screen = OnScreen()) {
+    EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "the parts painted again on the screen";
+  }
+  EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+}
+
+const Change kChanges[] = {
+    {"nothing", [](KeptPictureTest&) {}},
+    {"an automation write to an object's fill",
+     [](KeptPictureTest& test) {
+       test.Automation().Set("ObjNumber", 34);
+       test.Automation().Set("FillColor", 0x00FF00);
+     }},
+    {"an object added across others", [](KeptPictureTest& test) { test.Automation().Add(4, 90, 110, 730, 420); }},
+    {"an object removed", [](KeptPictureTest& test) { test.Control().RemoveObject(61); }},
+    {"objects moved",
+     [](KeptPictureTest& test) {
+       test.Control().EditObjects({5, 29, 140}, [](DrawingObject& object, std::size_t) { Translate(object, 37, -21); });
+     }},
+    {"the mouse onto an object and on to another",
+     [](KeptPictureTest& test) {
+       test.Hover(test.At(130, 70));
+       test.Hover(test.At(323, 318));
+     }},
+    {"the mouse off the objects",
+     [](KeptPictureTest& test) {
+       test.Hover(test.At(130, 70));
+       test.Hover(QPoint(499, 499));
+     }},
+    {"the selection",
+     [](KeptPictureTest& test) {
+       test.Select({34, 200});
+     }},
+    {"a click that selects another object",
+     [](KeptPictureTest& test) {
+       test.Automation().Set("EditMode", 11);
+       test.Click(test.At(323, 318));
+     }},
+    {"the zoom", [](KeptPictureTest& test) { test.Automation().InvokeId(179, ole::DISPATCH_METHOD, {R8(1.7)}); }},
+    {"the scroll offsets",
+     [](KeptPictureTest& test) {
+       test.Automation().Set("PicXOfs", 35);
+       test.Automation().Set("PicYOfs", -52);
+     }},
+    {"the view's size", [](KeptPictureTest& test) { test.View().window()->resize(430, 390); }},
+    {"the page's colour, gradient and border, and the control's frame",
+     [](KeptPictureTest& test) {
+       test.Automation().Set("BackStyle", 0);
+       test.Automation().Set("GradientStyle", 3);
+       test.Automation().Set("PicBorderColor", 0x3060C0);
+       test.Automation().Set("BorderStyle", 1);
+     }},
+    {"every object cleared", [](KeptPictureTest& test) { test.Automation().Call("Clear"); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptPictureChangeTest, testing::ValuesIn(kChanges));
+
+// Hiding the view frees its picture.
+TEST_F(KeptPictureTest, AHiddenViewKeepsNoPicture) {
+  Repainted();
+  ASSERT_GT(Shown().KeptPictureBytes(), 0U);
+  View().window()->hide();
+  EXPECT_EQ(Shown().KeptPictureBytes(), 0U);
+}
+
+// A painter whose device does not take the raster pixel for pixel, and a
+// raster beyond the budget, leave the painting to the caller and keep
+// nothing.
+TEST_F(KeptPictureTest, WhatCannotBeKeptIsLeftToTheCaller) {
+  const QRect client = View().rect();
+  const PaintRequest request = Control().ClientPaintRequest(client);
+  const DrawingPainter drawing(Control().GetDrawing());
+  QImage image(client.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter onImage(&image);
+
+  TiledPicture small(std::size_t{500} * 500 * 4 - 1);
+  EXPECT_FALSE(small.Paint(onImage, client, drawing, request));
+  EXPECT_EQ(small.Bytes(), 0U);
+
+  TiledPicture picture;
+  onImage.translate(0.5, 0);
+  EXPECT_FALSE(picture.Paint(onImage, client, drawing, request)) << "half a pixel across";
+  onImage.resetTransform();
+  QPicture recording;
+  QPainter onRecording(&recording);
+  EXPECT_FALSE(picture.Paint(onRecording, client, drawing, request)) << "not a raster";
+  EXPECT_EQ(picture.Bytes(), 0U);
+
+  ASSERT_TRUE(picture.Paint(onImage, client, drawing, request));
+  EXPECT_EQ(picture.Bytes(), std::size_t{500} * 500 * 4);
+  picture.Drop();
+  EXPECT_EQ(picture.Bytes(), 0U);
+}
+
+} // namespace
+} // namespace canvas
