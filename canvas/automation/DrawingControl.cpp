@@ -128,14 +128,27 @@ QWidget* DrawingControl::ShowView(QWidget* parent) {
 void DrawingControl::CloseView() { delete view_.data(); }
 
 ViewTransform DrawingControl::Transform() const {
-  return ViewTransform::ForView(drawing_.Picture(), clientSize_.width(), clientSize_.height());
+  return ViewTransform::ForView(drawing_.Picture(), clientSize_, fittingSize_);
 }
 
-void DrawingControl::SetClientSize(QSize size) {
-  if (size != clientSize_ && !size.isEmpty()) {
+void DrawingControl::SetClientSize(QSize size, QSize fitting) {
+  if (!size.isEmpty()) {
     clientSize_ = size;
-    InvalidateAll();
+    fittingSize_ = fitting.isEmpty() ? size : fitting;
   }
+}
+
+void DrawingControl::PlaceView(double zoom, double xOffset, double yOffset) {
+  PictureSettings& picture = drawing_.Picture();
+  picture.zoom = zoom;
+  picture.picXOfs = xOffset;
+  picture.picYOfs = yOffset;
+  InvalidateAll();
+}
+
+void DrawingControl::FitView() {
+  drawing_.Picture().autoScale = true;
+  PlaceView(1, 0, 0);
 }
 
 void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
@@ -218,25 +231,20 @@ void DrawingControl::ClearObjects() {
 void DrawingControl::Invalidate(const Box& logicalArea) { Invalidate(std::vector<Box>{logicalArea}); }
 
 void DrawingControl::Invalidate(const std::vector<Box>& logicalAreas) {
-  if (view_ == nullptr) {
-    return;
+  if (view_ != nullptr && !RepaintHeld()) {
+    view_->UpdateAreas(logicalAreas);
   }
-  if (!redraw_) {
-    repaintHeld_ = true;
-    return;
-  }
-  view_->UpdateAreas(logicalAreas);
 }
 
 void DrawingControl::InvalidateAll() {
-  if (view_ == nullptr) {
-    return;
+  if (view_ != nullptr) {
+    view_->ViewChanged();
   }
-  if (!redraw_) {
-    repaintHeld_ = true;
-    return;
-  }
-  view_->update();
+}
+
+bool DrawingControl::RepaintHeld() {
+  repaintHeld_ = repaintHeld_ || !redraw_;
+  return !redraw_;
 }
 
 void DrawingControl::SetEditMode(std::int32_t mode) {

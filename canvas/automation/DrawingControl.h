@@ -99,7 +99,16 @@ public:
   const Drawing& GetDrawing() const { return drawing_; }
   ViewTransform Transform() const;
   QSize ClientSize() const { return clientSize_; }
-  void SetClientSize(QSize size);
+  // The view's client area changed size, and the area that AutoScale fits
+  // the page into (the client area while empty); the view repaints what
+  // follows.
+  void SetClientSize(QSize size, QSize fitting = {});
+  // What the person's scrolling and zooming sets: the zoom factor and the
+  // scroll offsets in logical units (PicXOfs, PicYOfs).
+  void PlaceView(double zoom, double xOffset, double yOffset);
+  // Fits the page into the client area again: AutoScale on, no zoom, no
+  // scroll.
+  void FitView();
   // Paints the part of the client area given in pixels.
   void PaintClient(QPainter& painter, const QRect& area) const;
   // What PaintClient paints that part with: the view's transform and the
@@ -151,6 +160,9 @@ public:
   void Invalidate(const Box& logicalArea);
   void Invalidate(const std::vector<Box>& logicalAreas);
   void InvalidateAll();
+  // Whether Redraw 0 holds painting back; when it does, the repaint is
+  // owed until Redraw returns to 1.
+  bool RepaintHeld();
 
   // The person's edits, for undo and redo.
   EditHistory& History() { return history_; }
@@ -207,6 +219,7 @@ private:
   // The client area while no view shows the control: the default page at
   // one pixel a unit.
   QSize clientSize_{1000, 1000};
+  QSize fittingSize_{1000, 1000};
   ole::IEventSink* sink_ = nullptr;
   QPointer<DrawingView> view_;
   EditHistory history_{*this};

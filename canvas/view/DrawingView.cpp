@@ -3,17 +3,20 @@
 #include "canvas/automation/DrawingControl.h"
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/view/ViewInteraction.h"
+#include "canvas/view/ViewScroller.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace canvas {
 
 DrawingView::DrawingView(DrawingControl& control, QWidget* parent)
-    : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)) {
+    : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)),
+      scroller_(std::make_unique<ViewScroller>(control, *this)) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   Attach(parent);
@@ -36,7 +39,14 @@ void DrawingView::FillParent() {
   if (parentWidget() != nullptr) {
     setGeometry(parentWidget()->rect());
   }
-  control_.SetClientSize(size());
+  ViewChanged();
+}
+
+void DrawingView::ViewChanged() {
+  scroller_->LayOut();
+  if (!control_.RepaintHeld()) {
+    update();
+  }
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
@@ -72,7 +82,7 @@ void DrawingView::paintEvent(QPaintEvent* event) {
 
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  control_.SetClientSize(size());
+  ViewChanged();
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) { interaction_->Press(*event); }
@@ -89,8 +99,14 @@ void DrawingView::leaveEvent(QEvent* event) {
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {
-  if (!interaction_->Key(*event)) {
+  if (!interaction_->Key(*event) && !scroller_->Key(*event)) {
     QWidget::keyPressEvent(event);
+  }
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  if (!scroller_->Wheel(*event)) {
+    QWidget::wheelEvent(event);
   }
 }
 

@@ -11,12 +11,14 @@ namespace canvas {
 
 class DrawingControl;
 class ViewInteraction;
+class ViewScroller;
 
 // The widget that shows a drawing control's drawing inside its parent: it
 // fills the parent and follows its size, paints only the part of itself
 // that needs it, and hands the mouse and the keyboard to the control's
-// interaction (ViewInteraction). The control decides what a pixel shows
-// (its transform) and is told the client size.
+// interaction (ViewInteraction) and its scrolling and zooming
+// (ViewScroller). The control decides what a pixel shows (its transform)
+// and is told the client size: the view less its scroll bars.
 class DrawingView : public QWidget {
   Q_OBJECT
 
@@ -33,6 +35,10 @@ public:
   // the box around them all, which is far cheaper to track than a region
   // of many pieces.
   void UpdateAreas(const std::vector<Box>& logicalAreas);
+  // Every change of what the view shows of the page as a whole passes
+  // here: its size, the zoom, the scroll offsets, the picture settings.
+  // Lays the scroll bars out and repaints the whole view.
+  void ViewChanged();
   // See ViewInteraction.
   void EditModeChanged();
   void AbandonInteraction();
@@ -47,12 +53,14 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   void FillParent();
 
   DrawingControl& control_;
   std::unique_ptr<ViewInteraction> interaction_;
+  std::unique_ptr<ViewScroller> scroller_;
 };
 
 } // namespace canvas

@@ -171,17 +171,13 @@ bool ViewInteraction::EditKey(const QKeyEvent& event) {
     control_.History().Delete(SelectedAllowing(UserEdit::Delete));
     return true;
   case Qt::Key_Left:
-    Nudge(-nudge, 0);
-    return true;
+    return Nudge(-nudge, 0);
   case Qt::Key_Right:
-    Nudge(nudge, 0);
-    return true;
+    return Nudge(nudge, 0);
   case Qt::Key_Up:
-    Nudge(0, -nudge);
-    return true;
+    return Nudge(0, -nudge);
   case Qt::Key_Down:
-    Nudge(0, nudge);
-    return true;
+    return Nudge(0, nudge);
   default:
     return false;
   }
@@ -360,7 +356,7 @@ std::vector<int> ViewInteraction::SelectedAllowing(UserEdit edit) const {
   return numbers;
 }
 
-void ViewInteraction::Nudge(double dx, double dy) {
+bool ViewInteraction::Nudge(double dx, double dy) {
   std::vector<GeometryChange> changes;
   for (const int number : SelectedAllowing(UserEdit::Move)) {
     DrawingObject moved = control_.GetDrawing().Object(number);
@@ -368,7 +364,11 @@ void ViewInteraction::Nudge(double dx, double dy) {
     Translate(moved, dx, dy);
     changes.push_back({number, before, GeometryOf(moved)});
   }
+  if (changes.empty()) {
+    return false;
+  }
   control_.History().Reshape(std::move(changes));
+  return true;
 }
 
 void ViewInteraction::StartTextEditing(int number) {

@@ -40,7 +40,8 @@ enum class UserEdit;
 //   adds or removes one, a drag on empty space selects with a rubber band,
 //   a drag on a selected object moves the selection, a drag on a handle
 //   resizes its object (ReshapeGesture), Delete deletes the selection,
-//   the arrow keys nudge it (Shift: ten times as far), Esc clears it;
+//   the arrow keys nudge it (Shift: ten times as far) while it has an
+//   object that may move, Esc clears it;
 // - 0 selects: a click selects one object, which shows its handles and
 //   stays where it is; Esc clears the selection.
 // Moving, resizing and deleting leave out the objects that EditFlags and
@@ -92,7 +93,9 @@ private:
   bool EditKey(const QKeyEvent& event);
   void SelectOnly(int number);
   std::vector<int> SelectedAllowing(UserEdit edit) const;
-  void Nudge(double dx, double dy);
+  // Moves the selected objects that may move; false when there are none,
+  // leaving the arrow keys to scroll.
+  bool Nudge(double dx, double dy);
   void StartTextEditing(int number);
   void EndTextEditing(bool commit);
 
