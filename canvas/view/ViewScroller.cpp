@@ -26,13 +26,16 @@ constexpr double kPixelsPerNotch = 60;
 // How many steps of its bar a notch scrolls.
 constexpr int kStepsPerNotch = 3;
 
-// The wheel's turn in notches, along the axis it turned most.
+// A wheel's turn along the axis it turned most: some systems turn a
+// Shift+wheel into a horizontal one.
+int Along(QPoint delta) { return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y(); }
+
+// The wheel's turn in notches.
 double Notches(const QWheelEvent& event) {
-  const auto along = [](QPoint delta) { return std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y(); };
   if (!event.pixelDelta().isNull()) {
-    return along(event.pixelDelta()) / kPixelsPerNotch;
+    return Along(event.pixelDelta()) / kPixelsPerNotch;
   }
-  return along(event.angleDelta()) / kNotch;
+  return Along(event.angleDelta()) / kNotch;
 }
 
 int BarExtent(const QWidget& view) { return view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view); }
@@ -104,8 +107,13 @@ bool ViewScroller::Wheel(const QWheelEvent& event) {
     ZoomAbout(event.position(), control_.GetDrawing().Picture().zoom * std::pow(kZoomStep, notches));
     return true;
   }
+  // A smooth wheel scrolls by the pixels it reports, a notched one by
+  // steps of the bar.
   QScrollBar* bar = modifiers.testFlag(Qt::ShiftModifier) ? horizontal_ : vertical_;
-  bar->setValue(bar->value() - static_cast<int>(std::lround(notches * kStepsPerNotch * bar->singleStep())));
+  const int pixels = event.pixelDelta().isNull()
+                         ? static_cast<int>(std::lround(notches * kStepsPerNotch * bar->singleStep()))
+                         : Along(event.pixelDelta());
+  bar->setValue(bar->value() - pixels);
   return true;
 }
 

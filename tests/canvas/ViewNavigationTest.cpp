@@ -1,5 +1,7 @@
 #include "ViewFixture.h"
 
+#include "canvas/model/AttributeRules.h"
+
 #include "tests/support/Eventually.h"
 
 #include <QImage>
@@ -37,6 +39,7 @@ protected:
     return {static_cast<double>(control_.Long("ClientToLogicX", {I4(pixel.x())})),
             static_cast<double>(control_.Long("ClientToLogicY", {I4(pixel.y())}))};
   }
+  QPointF ClientCentre() { return QRectF(0, 0, control_.Long("ClientWidth"), control_.Long("ClientHeight")).center(); }
   QRect PageOnView() { return Control().Transform().DeviceRect(Drawn().Picture().Page()).toRect(); }
   // Where a part of a scroll bar lies on it, as its style lays it out.
   QRect PartOf(QScrollBar& bar, QStyle::SubControl part) {
@@ -158,6 +161,74 @@ TEST_F(ViewNavigationTest, TheBarsTheKeysAndTheOffsetsScrollTheView) {
   control_.InvokeId(7, ole::DISPATCH_METHOD, {R8(5000)});
   EXPECT_EQ(across.value(), across.maximum());
   EXPECT_NEAR(LogicalAt({control_.Long("ClientWidth"), 0}).x, 1000, 2) << "no further than the page's right edge";
+}
+
+TEST_F(ViewNavigationTest, TheWheelScrollsNotchedOrSmoothAndShiftTurnsItAcross) {
+  Zoom(2);
+  QScrollBar& down = Bar(Qt::Vertical);
+  QScrollBar& across = Bar(Qt::Horizontal);
+  const QPoint over(200, 200);
+  Wheel(over, {0, -120});
+  EXPECT_EQ(down.value(), 3 * down.singleStep()) << "a notch towards the person scrolls down";
+  Wheel(over, {0, 120});
+  EXPECT_EQ(down.value(), 0);
+  Wheel(over, {0, -24}, {}, {0, -30});
+  EXPECT_EQ(down.value(), 30) << "a smooth wheel by its pixels";
+  Wheel(over, {0, -120}, Qt::ShiftModifier);
+  EXPECT_EQ(across.value(), 3 * across.singleStep());
+  Wheel(over, {-120, 0}, Qt::ShiftModifier);
+  EXPECT_EQ(across.value(), 6 * across.singleStep()) << "also where the system turned the wheel across";
+  EXPECT_EQ(down.value(), 30);
+  EXPECT_NEAR(Real("PicXOfs"), across.value() / Control().Transform().ScaleX(), 1);
+}
+
+TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
+  struct Turn {
+    QPoint angle;
+    QPoint pixels;
+  };
+  const QPoint over(320, 140);
+  const Turn turns[] = {{{0, 120}, {}}, {{0, 240}, {}}, {{0, 48}, {0, 60}}, {{0, -120}, {}}};
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(testing::Message() << "turned " << turn.angle.y() << ", pixels " << turn.pixels.y());
+    const Point before = Control().Transform().ToLogical(over);
+    const double zoom = Real("ZoomFactor");
+    Wheel(over, turn.angle, Qt::ControlModifier, turn.pixels);
+    EXPECT_NE(Real("ZoomFactor"), zoom);
+    EXPECT_EQ(Real("ZoomFactor") > zoom, turn.angle.y() > 0) << "away from the person zooms in";
+    const Point after = Control().Transform().ToLogical(over);
+    EXPECT_NEAR(after.x, before.x, 0.5);
+    EXPECT_NEAR(after.y, before.y, 0.5);
+  }
+  EXPECT_TRUE(Shows(Qt::Horizontal) && Shows(Qt::Vertical));
+
+  for (int notch = 0; notch < 80; ++notch) {
+    Wheel(over, {0, -120}, Qt::ControlModifier);
+  }
+  EXPECT_DOUBLE_EQ(Real("ZoomFactor"), kMinZoom) << "no further out than the control's zoom range";
+  for (int notch = 0; notch < 80; ++notch) {
+    Wheel(over, {0, 120}, Qt::ControlModifier);
+  }
+  EXPECT_DOUBLE_EQ(Real("ZoomFactor"), kMaxZoom);
+}
+
+TEST_F(ViewNavigationTest, CtrlPlusAndMinusZoomAboutTheCentreAndCtrlZeroFitsThePage) {
+  control_.Set("AutoScale", 0);
+  const Point before = Control().Transform().ToLogical(ClientCentre());
+  Key(Qt::Key_Plus, Qt::ControlModifier);
+  Key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_GT(Real("ZoomFactor"), 1.5);
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_GT(Real("ZoomFactor"), 1.2);
+  const Point after = Control().Transform().ToLogical(ClientCentre());
+  EXPECT_NEAR(after.x, before.x, 0.5);
+  EXPECT_NEAR(after.y, before.y, 0.5);
+
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(Real("ZoomFactor"), 1);
+  EXPECT_EQ(control_.Long("AutoScale"), 1);
+  EXPECT_FALSE(Shows(Qt::Horizontal) || Shows(Qt::Vertical));
+  EXPECT_EQ(PageOnView(), QRect(0, 0, 500, 500)) << "the whole page fits the view again";
 }
 
 } // namespace
