@@ -158,6 +158,7 @@ void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
 PaintRequest DrawingControl::ClientPaintRequest(const QRect& area) const {
   PaintRequest request{Transform(), QRectF(area)};
   request.hovered = marks_.Hovered();
+  request.focused = marks_.Focused();
   return request;
 }
 
@@ -166,6 +167,15 @@ void DrawingControl::SetHoveredObject(int number) {
   const int entered = marks_.Hovered();
   for (const int concerned : {left, entered}) {
     if (left != entered && drawing_.IsNumber(concerned) && ShowsHoverHighlight(drawing_.Object(concerned))) {
+      Invalidate(drawing_.Extent(concerned));
+    }
+  }
+}
+
+void DrawingControl::SetFocusedObject(int number) {
+  const int left = marks_.Focus(number);
+  for (const int concerned : {left, marks_.Focused()}) {
+    if (drawing_.IsNumber(concerned)) {
       Invalidate(drawing_.Extent(concerned));
     }
   }

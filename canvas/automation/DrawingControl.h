@@ -123,6 +123,9 @@ public:
   // The object under the mouse, whose hover highlight shows; 0 for none.
   int HoveredObject() const { return marks_.Hovered(); }
   void SetHoveredObject(int number);
+  // The object that the keyboard's focus ring is on; 0 for none.
+  int FocusedObject() const { return marks_.Focused(); }
+  void SetFocusedObject(int number);
 
   // How near, in logical units, a point must come to a line to hit it.
   double HitTolerance() const;

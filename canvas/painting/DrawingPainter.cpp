@@ -304,6 +304,19 @@ void PaintHandles(QPainter& painter, const QRectF& frame) {
   }
 }
 
+// A dotted ring around the frame on whole pixels, black over white so that
+// it shows on every colour, as the desktop draws keyboard focus.
+void PaintFocusRing(QPainter& painter, const QRectF& frame) {
+  const double gap = DrawingPainter::kFocusRingGap;
+  const QRect ring = frame.normalized().adjusted(-gap, -gap, gap, gap).toAlignedRect();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 0));
+  painter.drawRect(ring);
+  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  painter.drawRect(ring);
+}
+
 bool Accepts(const std::function<bool(int)>& choice, int number) { return !choice || choice(number); }
 
 } // namespace
@@ -315,6 +328,14 @@ QRect DrawingPainter::DeviceReach(const ViewTransform& transform, const Box& ext
 
 bool DrawingPainter::PaintsDevicePattern(const DrawingObject& object) {
   return IsClosedKind(object.kind) && IsDevicePattern(BrushStyleOf(object.fill.style));
+}
+
+bool DrawingPainter::ShowsAnything(const DrawingObject& object) {
+  const bool filled = IsClosedKind(object.kind) && object.fill.style != kFillNone;
+  const bool lettered = object.kind == ObjectKind::Text && !object.text.text.empty();
+  const bool outlined =
+      object.line.style != kLineNone && (object.kind != ObjectKind::Text || (object.text.style & kTextFrame) != 0);
+  return filled || lettered || outlined;
 }
 
 QFont DrawingPainter::TextFont(const TextAttributes& text) { return FontOf(text.fontName, text.fontSize, text.bold); }
@@ -433,6 +454,10 @@ void DrawingPainter::PaintDecorations(QPainter& painter, const PaintRequest& req
       DrawShape(painter, request.transform.Matrix().map(ShapePathOf(object)),
                 {painter.worldTransform(), request.pixelGrid});
     }
+  }
+  const int focused = request.focused;
+  if (drawing_.IsNumber(focused) && isPainted(focused) && Accepts(request.decorations, focused)) {
+    PaintFocusRing(painter, request.transform.DeviceRect(SelectionFrameOf(drawing_.Object(focused))));
   }
   if (!request.selectionHandles) {
     return;

@@ -104,6 +104,15 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void DrawingView::focusOutEvent(QFocusEvent* event) {
+  interaction_->FocusLost();
+  QWidget::focusOutEvent(event);
+}
+
+bool DrawingView::focusNextPrevChild(bool next) {
+  return interaction_->MoveFocusRing(next) || QWidget::focusNextPrevChild(next);
+}
+
 void DrawingView::wheelEvent(QWheelEvent* event) {
   if (!scroller_->Wheel(*event)) {
     QWidget::wheelEvent(event);

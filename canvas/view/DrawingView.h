@@ -54,6 +54,9 @@ protected:
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Tab and Shift+Tab move the focus ring over the objects first.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void FillParent();

@@ -138,9 +138,57 @@ bool ViewInteraction::Key(const QKeyEvent& event) {
     RefreshCursor();
     return true;
   }
-  const bool handled = EditKey(event);
+  const bool handled = FocusRingKey(event) || EditKey(event);
   RefreshCursor();
   return handled;
+}
+
+bool ViewInteraction::MoveFocusRing(bool forward) {
+  if (gesture_ != nullptr) {
+    return true;
+  }
+  const Drawing& drawing = control_.GetDrawing();
+  const int from = control_.FocusedObject();
+  const int step = forward ? 1 : -1;
+  for (int number = from != 0 ? from + step : (forward ? 1 : drawing.Count()); drawing.IsNumber(number);
+       number += step) {
+    if (DrawingPainter::ShowsAnything(drawing.Object(number))) {
+      control_.SetFocusedObject(number);
+      return true;
+    }
+  }
+  control_.SetFocusedObject(0);
+  return false;
+}
+
+void ViewInteraction::FocusLost() { control_.SetFocusedObject(0); }
+
+bool ViewInteraction::FocusRingKey(const QKeyEvent& event) {
+  const int focused = control_.FocusedObject();
+  if (focused == 0 || (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
+    return false;
+  }
+  switch (event.key()) {
+  case Qt::Key_Escape:
+    control_.SetFocusedObject(0);
+    return true;
+  case Qt::Key_Space:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    Activate(focused);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void ViewInteraction::Activate(int number) {
+  if (control_.ReportHit(number, control_.GetDrawing().Object(number).box.Centre())) {
+    return;
+  }
+  if (IsSelectingMode(control_.EditMode()) && control_.Allows(UserEdit::Select, number)) {
+    SelectOnly(number);
+  }
 }
 
 bool ViewInteraction::EditKey(const QKeyEvent& event) {
