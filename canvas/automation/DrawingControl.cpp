@@ -2,6 +2,7 @@
 
 #include "canvas/automation/DrawingControlMembers.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/DrawingView.h"
 
 #include "platform/ole/ComPtr.h"
@@ -174,10 +175,14 @@ void DrawingControl::SetHoveredObject(int number) {
 
 void DrawingControl::SetFocusedObject(int number) {
   const int left = marks_.Focus(number);
-  for (const int concerned : {left, marks_.Focused()}) {
+  const int entered = marks_.Focused();
+  for (const int concerned : {left, entered}) {
     if (drawing_.IsNumber(concerned)) {
       Invalidate(drawing_.Extent(concerned));
     }
+  }
+  if (view_ != nullptr && entered != 0 && entered != left) {
+    view_->Accessibility().FocusMoved(entered);
   }
 }
 
@@ -218,24 +223,42 @@ void DrawingControl::InsertObject(int number, DrawingObject object) {
   drawing_.Insert(number, std::move(object));
   marks_.Inserted(number);
   Invalidate(drawing_.Extent(number));
+  if (view_ != nullptr) {
+    view_->Accessibility().Inserted(number);
+  }
 }
 
 void DrawingControl::RemoveObject(int number) {
   Invalidate(drawing_.Extent(number));
+  if (view_ != nullptr) {
+    view_->Accessibility().Removing(number);
+  }
   drawing_.Remove(number);
   marks_.Removed(number);
 }
 
 void DrawingControl::ReplaceObjects(Drawing drawing) {
   drawing_ = std::move(drawing);
-  marks_.Forget();
-  InvalidateAll();
+  AllObjectsReplaced();
 }
 
 void DrawingControl::ClearObjects() {
   drawing_.Clear();
+  AllObjectsReplaced();
+}
+
+void DrawingControl::AllObjectsReplaced() {
   marks_.Forget();
   InvalidateAll();
+  if (view_ != nullptr) {
+    view_->Accessibility().Replaced();
+  }
+}
+
+void DrawingControl::Edited(const EditedObject& before) {
+  if (view_ != nullptr) {
+    view_->Accessibility().Edited(before.number, before.box, before.selected);
+  }
 }
 
 void DrawingControl::Invalidate(const Box& logicalArea) { Invalidate(std::vector<Box>{logicalArea}); }

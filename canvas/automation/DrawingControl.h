@@ -147,18 +147,26 @@ public:
   void ClearObjects();
   template <typename Change>
   void EditObject(int number, Change&& change) {
+    const EditedObject before = Before(number);
     Invalidate(drawing_.Edit(number, std::forward<Change>(change)));
+    Edited(before);
   }
   // Changes several objects, the i-th through change(DrawingObject&, i),
   // and repaints them together.
   template <typename Change>
   void EditObjects(const std::vector<int>& numbers, Change&& change) {
     std::vector<Box> areas;
+    std::vector<EditedObject> befores;
     areas.reserve(numbers.size());
+    befores.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+      befores.push_back(Before(numbers[i]));
       areas.push_back(drawing_.Edit(numbers[i], [&](DrawingObject& o) { change(o, i); }));
     }
     Invalidate(areas);
+    for (const EditedObject& before : befores) {
+      Edited(before);
+    }
   }
   void Invalidate(const Box& logicalArea);
   void Invalidate(const std::vector<Box>& logicalAreas);
@@ -192,6 +200,18 @@ public:
   friend struct Members;
 
 private:
+  // What an edit may change that assistive technology hears of.
+  struct EditedObject {
+    int number;
+    Box box;
+    bool selected;
+  };
+  EditedObject Before(int number) const {
+    const DrawingObject& object = drawing_.Object(number);
+    return {number, object.box, object.selected};
+  }
+  void Edited(const EditedObject& before);
+  void AllObjectsReplaced();
   void SetEditMode(std::int32_t mode);
   // The automation client changed which objects there are: the person's
   // history and any gesture in progress, which name objects by number,

@@ -2,6 +2,7 @@
 
 #include "canvas/automation/DrawingControl.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/ViewInteraction.h"
 #include "canvas/view/ViewScroller.h"
 
@@ -16,7 +17,8 @@ namespace canvas {
 
 DrawingView::DrawingView(DrawingControl& control, QWidget* parent)
     : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)),
-      scroller_(std::make_unique<ViewScroller>(control, *this)) {
+      scroller_(std::make_unique<ViewScroller>(control, *this)),
+      accessibility_(std::make_unique<DrawingAccessibility>(control, *this)) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   Attach(parent);

@@ -9,6 +9,7 @@
 
 namespace canvas {
 
+class DrawingAccessibility;
 class DrawingControl;
 class ViewInteraction;
 class ViewScroller;
@@ -25,6 +26,9 @@ class DrawingView : public QWidget {
 public:
   DrawingView(DrawingControl& control, QWidget* parent);
   ~DrawingView() override;
+
+  DrawingControl& Control() const { return control_; }
+  DrawingAccessibility& Accessibility() const { return *accessibility_; }
 
   // Moves the view into another parent, which it then fills.
   void Attach(QWidget* parent);
@@ -64,6 +68,7 @@ private:
   DrawingControl& control_;
   std::unique_ptr<ViewInteraction> interaction_;
   std::unique_ptr<ViewScroller> scroller_;
+  std::unique_ptr<DrawingAccessibility> accessibility_;
 };
 
 } // namespace canvas
