@@ -38,10 +38,18 @@ Qt::BrushStyle BrushStyleOf(std::int32_t style) {
   return style >= 0 && style <= 7 ? kStyles[style] : Qt::SolidPattern;
 }
 
-QPen PenOf(const LineAttributes& line) {
+// A line's pen on the painter's device. The thinnest lines, width 0 and
+// width 1 where a logical unit shows smaller than a pixel, are one pixel of
+// the screen's logical pixels wide: a cosmetic pen measures device pixels,
+// so on a screen of more device pixels than logical ones it takes as many
+// as a logical pixel covers, where a hairline would thin to one of them.
+QPen PenOf(const LineAttributes& line, const QPainter& painter) {
   QPen pen(ColourOf(line.colour), line.width, PenStyleOf(line.style), Qt::RoundCap, Qt::RoundJoin);
-  if (line.width == 0) {
+  const double ratio = painter.device()->devicePixelRatioF();
+  const double unitPixels = std::sqrt(std::abs(painter.worldTransform().determinant()));
+  if (line.width == 0 || (line.width == 1 && ratio > 1 && unitPixels < 1)) {
     pen.setCosmetic(true);
+    pen.setWidthF(ratio > 1 ? ratio : 0);
   }
   return pen;
 }
@@ -231,7 +239,7 @@ QFont FontOf(const std::string& family, double points, bool bold) {
 void PaintText(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels) {
   const bool framed = (object.text.style & kTextFrame) != 0;
   if (framed || object.fill.style != kFillNone) {
-    painter.setPen(framed ? PenOf(object.line) : QPen(Qt::NoPen));
+    painter.setPen(framed ? PenOf(object.line, painter) : QPen(Qt::NoPen));
     DrawShape(painter, ShapePathOf(object), pixels);
   }
   const QRectF box = RectOf(object.box);
@@ -341,7 +349,7 @@ bool DrawingPainter::ShowsAnything(const DrawingObject& object) {
 QFont DrawingPainter::TextFont(const TextAttributes& text) { return FontOf(text.fontName, text.fontSize, text.bold); }
 
 void DrawingPainter::PaintObject(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels) {
-  painter.setPen(PenOf(object.line));
+  painter.setPen(PenOf(object.line, painter));
   painter.setBrush(IsClosedKind(object.kind) ? BrushOf(object.fill) : QBrush(Qt::NoBrush));
   switch (object.kind) {
   case ObjectKind::Link:
@@ -433,7 +441,7 @@ void DrawingPainter::PaintBackground(QPainter& painter, const PaintRequest& requ
   if (request.controlLook && picture.pageLineStyle != kLineNone) {
     const QTransform device = painter.worldTransform();
     painter.setWorldTransform(request.transform.Matrix() * device);
-    painter.setPen(PenOf({picture.picBorderColor, picture.pageLineWidth, picture.pageLineStyle}));
+    painter.setPen(PenOf({picture.picBorderColor, picture.pageLineWidth, picture.pageLineStyle}, painter));
     painter.setBrush(Qt::NoBrush);
     DrawShape(painter, ClosedPath(RectOf(picture.Page())), {device, request.pixelGrid});
     painter.setWorldTransform(device);
