@@ -70,6 +70,10 @@ void DrawingView::UpdateAreas(const std::vector<Box>& logicalAreas) {
   UpdateArea(all);
 }
 
+void DrawingView::Reveal(const Box& logicalArea) {
+  scroller_->Reveal(DrawingPainter::DeviceReach(control_.Transform(), logicalArea));
+}
+
 void DrawingView::EditModeChanged() { interaction_->EditModeChanged(); }
 
 void DrawingView::AbandonInteraction() { interaction_->Abandon(); }

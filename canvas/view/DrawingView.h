@@ -43,6 +43,8 @@ public:
   // here: its size, the zoom, the scroll offsets, the picture settings.
   // Lays the scroll bars out and repaints the whole view.
   void ViewChanged();
+  // Scrolls the logical area, with its decorations, into view.
+  void Reveal(const Box& logicalArea);
   // See ViewInteraction.
   void EditModeChanged();
   void AbandonInteraction();

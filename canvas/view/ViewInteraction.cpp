@@ -154,6 +154,7 @@ bool ViewInteraction::MoveFocusRing(bool forward) {
        number += step) {
     if (DrawingPainter::ShowsAnything(drawing.Object(number))) {
       control_.SetFocusedObject(number);
+      view_.Reveal(drawing.Extent(number));
       return true;
     }
   }

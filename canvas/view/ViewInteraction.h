@@ -46,7 +46,7 @@ enum class UserEdit;
 //   stays where it is; Esc clears the selection.
 // The keyboard, in every mode while no drawing or other gesture is in
 // progress: Tab and Shift+Tab move a focus ring from object to object in
-// drawing order, past those that show nothing, and on out of the view
+// drawing order, past those that show nothing, scrolling each into view, and on out of the view
 // after the last (before the first); Space or Enter on the object in the
 // ring does what a left click does on an object that takes clicks (fires
 // "HitObject" and nothing else) and selects any other in modes 0 and 11;

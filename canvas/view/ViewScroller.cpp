@@ -167,6 +167,19 @@ bool ViewScroller::Key(const QKeyEvent& event) {
   }
 }
 
+void ViewScroller::Reveal(const QRectF& pixels) {
+  const QRect client = ClientArea();
+  const auto bring = [](QScrollBar* bar, double low, double high, int extent) {
+    if (low < 0) {
+      bar->setValue(bar->value() + static_cast<int>(std::floor(low)));
+    } else if (high > extent) {
+      bar->setValue(bar->value() + static_cast<int>(std::ceil(std::min(high - extent, low))));
+    }
+  };
+  bring(horizontal_, pixels.left(), pixels.right(), client.width());
+  bring(vertical_, pixels.top(), pixels.bottom(), client.height());
+}
+
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
   const PictureSettings& picture = control_.GetDrawing().Picture();
   const Point anchor = control_.Transform().ToLogical(pixel);

@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 
 class QKeyEvent;
 class QScrollBar;
@@ -38,6 +39,9 @@ public:
   bool Wheel(const QWheelEvent& event);
   bool Key(const QKeyEvent& event);
 
+  // Scrolls as little as brings an area of the view, in its pixels, into
+  // the client area, as far as the page lets it.
+  void Reveal(const QRectF& pixels);
   // Zooms to a factor, keeping the logical point at a pixel of the view
   // where it is, as far as the page lets it.
   void ZoomAbout(QPointF pixel, double zoom);

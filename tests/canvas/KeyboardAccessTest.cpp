@@ -69,6 +69,21 @@ TEST_F(KeyboardAccessTest, TabMovesAVisibleRingInDrawingOrderPastObjectsThatShow
   EXPECT_EQ(Ring(), drawn_) << "Shift+Tab starts from the last";
 }
 
+TEST_F(KeyboardAccessTest, TheRingScrollsItsObjectIntoView) {
+  control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(3)});
+  const auto inView = [&](int number) {
+    const QRectF shown = Control().Transform().DeviceRect(Drawn().Object(number).box);
+    return QRectF(0, 0, control_.Long("ClientWidth"), control_.Long("ClientHeight")).contains(shown);
+  };
+  ASSERT_FALSE(inView(drawn_));
+  Tab();
+  Tab();
+  ASSERT_EQ(Ring(), drawn_);
+  EXPECT_TRUE(inView(drawn_));
+  Tab(false);
+  EXPECT_TRUE(inView(sample_));
+}
+
 TEST_F(KeyboardAccessTest, TabLeavesTheViewAfterTheLastObject) {
   QPushButton next("Next", &Slot());
   next.show();
