@@ -60,8 +60,10 @@ public:
 
   bool isValid() const override { return view_ != nullptr && control_.GetDrawing().IsNumber(number_); }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return view_->window()->windowHandle(); }
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_.data()); }
+  QWindow* window() const override { return view_ != nullptr ? view_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return view_ != nullptr ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   int childCount() const override { return 0; }

@@ -25,6 +25,9 @@ constexpr double kNotch = 120;
 constexpr double kPixelsPerNotch = 60;
 // How many steps of its bar a notch scrolls.
 constexpr int kStepsPerNotch = 3;
+// The most pixels a bar spans, well within its whole numbers: of a page
+// zoomed in further, the bars reach only that far.
+constexpr double kLongestScroll = 1 << 30;
 
 // A wheel's turn along the axis it turned most: some systems turn a
 // Shift+wheel into a horizontal one.
@@ -83,10 +86,10 @@ void ViewScroller::LayOut() {
   const QSizeF limits = transform.ScrollLimits(picture, client);
   const auto set = [](QScrollBar* bar, double limit, double shown, double scale, int page) {
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, static_cast<int>(std::lround(limit * scale)));
+    bar->setRange(0, static_cast<int>(std::lround(std::min(limit * scale, kLongestScroll))));
     bar->setPageStep(page);
     bar->setSingleStep(std::max(1, page / 20));
-    bar->setValue(static_cast<int>(std::lround(shown * scale)));
+    bar->setValue(static_cast<int>(std::lround(std::clamp(shown * scale, 0.0, kLongestScroll))));
   };
   set(horizontal_, limits.width(), transform.Origin().x - picture.picLeft, transform.ScaleX(), ClientArea().width());
   set(vertical_, limits.height(), transform.Origin().y - picture.picTop, transform.ScaleY(), ClientArea().height());

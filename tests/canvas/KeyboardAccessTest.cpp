@@ -84,6 +84,15 @@ TEST_F(KeyboardAccessTest, TheRingScrollsItsObjectIntoView) {
   EXPECT_TRUE(inView(sample_));
 }
 
+TEST_F(KeyboardAccessTest, AClickGivesTheViewTheFocus) {
+  QPushButton other("Other", &Slot());
+  other.show();
+  other.setFocus();
+  ASSERT_EQ(Slot().focusWidget(), &other);
+  Click(At(800, 800));
+  EXPECT_EQ(Slot().focusWidget(), &View());
+}
+
 TEST_F(KeyboardAccessTest, TabLeavesTheViewAfterTheLastObject) {
   QPushButton next("Next", &Slot());
   next.show();
