@@ -239,8 +239,8 @@ private:
   double clipTop_ = 0;
   double clipWidth_ = 0;
   double clipHeight_ = 0;
-  // The client area while no view shows the control: the default page at
-  // one pixel a unit.
+  // The client area, and the area that AutoScale fits the page into, while
+  // no view shows the control: the default page at one pixel a unit.
   QSize clientSize_{1000, 1000};
   QSize fittingSize_{1000, 1000};
   ole::IEventSink* sink_ = nullptr;

@@ -221,8 +221,10 @@ void DrawingAccessibility::Edited(int number, const Box& boxBefore, bool selecte
 
 void DrawingAccessibility::Replaced() {
   Forget();
-  QAccessibleEvent event(&view_, QAccessible::ObjectReorder);
-  QAccessible::updateAccessibility(&event);
+  if (QAccessible::isActive()) {
+    QAccessibleEvent event(&view_, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void DrawingAccessibility::FocusMoved(int number) {
@@ -231,7 +233,12 @@ void DrawingAccessibility::FocusMoved(int number) {
   }
 }
 
+// Qt delivers events only while assistive technology listens; until then
+// the objects need no interfaces made for them.
 void DrawingAccessibility::Send(int number, QAccessible::Event type) {
+  if (!QAccessible::isActive()) {
+    return;
+  }
   if (QAccessibleInterface* child = Child(number)) {
     QAccessibleEvent event(child, type);
     QAccessible::updateAccessibility(&event);

@@ -20,7 +20,8 @@ class DrawingView;
 // when it takes clicks, static text for a text object and a graphic
 // otherwise; it tells its bounds on the screen and whether it is selected
 // and in the focus ring. Adding, removing, moving and selecting objects and
-// moving the focus ring send the matching accessibility events.
+// moving the focus ring send the matching accessibility events while
+// assistive technology listens.
 //
 // The interfaces of the objects live until the objects are numbered anew
 // or the view goes.
