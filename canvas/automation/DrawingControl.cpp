@@ -2,6 +2,7 @@
 
 #include "canvas/automation/DrawingControlMembers.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/DrawingView.h"
 
 #include "platform/ole/ComPtr.h"
@@ -128,14 +129,27 @@ QWidget* DrawingControl::ShowView(QWidget* parent) {
 void DrawingControl::CloseView() { delete view_.data(); }
 
 ViewTransform DrawingControl::Transform() const {
-  return ViewTransform::ForView(drawing_.Picture(), clientSize_.width(), clientSize_.height());
+  return ViewTransform::ForView(drawing_.Picture(), clientSize_, fittingSize_);
 }
 
-void DrawingControl::SetClientSize(QSize size) {
-  if (size != clientSize_ && !size.isEmpty()) {
+void DrawingControl::SetClientSize(QSize size, QSize fitting) {
+  if (!size.isEmpty()) {
     clientSize_ = size;
-    InvalidateAll();
+    fittingSize_ = fitting.isEmpty() ? size : fitting;
   }
+}
+
+void DrawingControl::PlaceView(double zoom, double xOffset, double yOffset) {
+  PictureSettings& picture = drawing_.Picture();
+  picture.zoom = zoom;
+  picture.picXOfs = xOffset;
+  picture.picYOfs = yOffset;
+  InvalidateAll();
+}
+
+void DrawingControl::FitView() {
+  drawing_.Picture().autoScale = true;
+  PlaceView(1, 0, 0);
 }
 
 void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
@@ -145,6 +159,7 @@ void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
 PaintRequest DrawingControl::ClientPaintRequest(const QRect& area) const {
   PaintRequest request{Transform(), QRectF(area)};
   request.hovered = marks_.Hovered();
+  request.focused = marks_.Focused();
   return request;
 }
 
@@ -155,6 +170,19 @@ void DrawingControl::SetHoveredObject(int number) {
     if (left != entered && drawing_.IsNumber(concerned) && ShowsHoverHighlight(drawing_.Object(concerned))) {
       Invalidate(drawing_.Extent(concerned));
     }
+  }
+}
+
+void DrawingControl::SetFocusedObject(int number) {
+  const int left = marks_.Focus(number);
+  const int entered = marks_.Focused();
+  for (const int concerned : {left, entered}) {
+    if (drawing_.IsNumber(concerned)) {
+      Invalidate(drawing_.Extent(concerned));
+    }
+  }
+  if (view_ != nullptr && entered != 0 && entered != left) {
+    view_->Accessibility().FocusMoved(entered);
   }
 }
 
@@ -195,48 +223,61 @@ void DrawingControl::InsertObject(int number, DrawingObject object) {
   drawing_.Insert(number, std::move(object));
   marks_.Inserted(number);
   Invalidate(drawing_.Extent(number));
+  if (view_ != nullptr) {
+    view_->Accessibility().Inserted(number);
+  }
 }
 
 void DrawingControl::RemoveObject(int number) {
   Invalidate(drawing_.Extent(number));
+  if (view_ != nullptr) {
+    view_->Accessibility().Removing(number);
+  }
   drawing_.Remove(number);
   marks_.Removed(number);
 }
 
 void DrawingControl::ReplaceObjects(Drawing drawing) {
   drawing_ = std::move(drawing);
-  marks_.Forget();
-  InvalidateAll();
+  AllObjectsReplaced();
 }
 
 void DrawingControl::ClearObjects() {
   drawing_.Clear();
+  AllObjectsReplaced();
+}
+
+void DrawingControl::AllObjectsReplaced() {
   marks_.Forget();
   InvalidateAll();
+  if (view_ != nullptr) {
+    view_->Accessibility().Replaced();
+  }
+}
+
+void DrawingControl::Edited(const EditedObject& before) {
+  if (view_ != nullptr) {
+    view_->Accessibility().Edited(before.number, before.box, before.selected);
+  }
 }
 
 void DrawingControl::Invalidate(const Box& logicalArea) { Invalidate(std::vector<Box>{logicalArea}); }
 
 void DrawingControl::Invalidate(const std::vector<Box>& logicalAreas) {
-  if (view_ == nullptr) {
-    return;
+  if (view_ != nullptr && !RepaintHeld()) {
+    view_->UpdateAreas(logicalAreas);
   }
-  if (!redraw_) {
-    repaintHeld_ = true;
-    return;
-  }
-  view_->UpdateAreas(logicalAreas);
 }
 
 void DrawingControl::InvalidateAll() {
-  if (view_ == nullptr) {
-    return;
+  if (view_ != nullptr) {
+    view_->ViewChanged();
   }
-  if (!redraw_) {
-    repaintHeld_ = true;
-    return;
-  }
-  view_->UpdateAll();
+}
+
+bool DrawingControl::RepaintHeld() {
+  repaintHeld_ = repaintHeld_ || !redraw_;
+  return !redraw_;
 }
 
 void DrawingControl::SetEditMode(std::int32_t mode) {

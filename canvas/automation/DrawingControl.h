@@ -99,7 +99,16 @@ public:
   const Drawing& GetDrawing() const { return drawing_; }
   ViewTransform Transform() const;
   QSize ClientSize() const { return clientSize_; }
-  void SetClientSize(QSize size);
+  // The view's client area changed size, and the area that AutoScale fits
+  // the page into (the client area while empty); the view repaints what
+  // follows.
+  void SetClientSize(QSize size, QSize fitting = {});
+  // What the person's scrolling and zooming sets: the zoom factor and the
+  // scroll offsets in logical units (PicXOfs, PicYOfs).
+  void PlaceView(double zoom, double xOffset, double yOffset);
+  // Fits the page into the client area again: AutoScale on, no zoom, no
+  // scroll.
+  void FitView();
   // Paints the part of the client area given in pixels.
   void PaintClient(QPainter& painter, const QRect& area) const;
   // What PaintClient paints that part with: the view's transform and the
@@ -114,6 +123,9 @@ public:
   // The object under the mouse, whose hover highlight shows; 0 for none.
   int HoveredObject() const { return marks_.Hovered(); }
   void SetHoveredObject(int number);
+  // The object that the keyboard's focus ring is on; 0 for none.
+  int FocusedObject() const { return marks_.Focused(); }
+  void SetFocusedObject(int number);
 
   // How near, in logical units, a point must come to a line to hit it.
   double HitTolerance() const;
@@ -135,22 +147,33 @@ public:
   void ClearObjects();
   template <typename Change>
   void EditObject(int number, Change&& change) {
+    const EditedObject before = Before(number);
     Invalidate(drawing_.Edit(number, std::forward<Change>(change)));
+    Edited(before);
   }
   // Changes several objects, the i-th through change(DrawingObject&, i),
   // and repaints them together.
   template <typename Change>
   void EditObjects(const std::vector<int>& numbers, Change&& change) {
     std::vector<Box> areas;
+    std::vector<EditedObject> befores;
     areas.reserve(numbers.size());
+    befores.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+      befores.push_back(Before(numbers[i]));
       areas.push_back(drawing_.Edit(numbers[i], [&](DrawingObject& o) { change(o, i); }));
     }
     Invalidate(areas);
+    for (const EditedObject& before : befores) {
+      Edited(before);
+    }
   }
   void Invalidate(const Box& logicalArea);
   void Invalidate(const std::vector<Box>& logicalAreas);
   void InvalidateAll();
+  // Whether Redraw 0 holds painting back; when it does, the repaint is
+  // owed until Redraw returns to 1.
+  bool RepaintHeld();
 
   // The person's edits, for undo and redo.
   EditHistory& History() { return history_; }
@@ -177,6 +200,18 @@ public:
   friend struct Members;
 
 private:
+  // What an edit may change that assistive technology hears of.
+  struct EditedObject {
+    int number;
+    Box box;
+    bool selected;
+  };
+  EditedObject Before(int number) const {
+    const DrawingObject& object = drawing_.Object(number);
+    return {number, object.box, object.selected};
+  }
+  void Edited(const EditedObject& before);
+  void AllObjectsReplaced();
   void SetEditMode(std::int32_t mode);
   // The automation client changed which objects there are: the person's
   // history and any gesture in progress, which name objects by number,
@@ -204,9 +239,10 @@ private:
   double clipTop_ = 0;
   double clipWidth_ = 0;
   double clipHeight_ = 0;
-  // The client area while no view shows the control: the default page at
-  // one pixel a unit.
+  // The client area, and the area that AutoScale fits the page into, while
+  // no view shows the control: the default page at one pixel a unit.
   QSize clientSize_{1000, 1000};
+  QSize fittingSize_{1000, 1000};
   ole::IEventSink* sink_ = nullptr;
   QPointer<DrawingView> view_;
   EditHistory history_{*this};

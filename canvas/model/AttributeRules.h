@@ -32,6 +32,7 @@ inline constexpr ValueRange kLinkSizeRange{0, 10000};
 inline constexpr ValueRange kLinkLabelRange{0, 1};
 inline constexpr ValueRange kGradientStyleRange{0, 4};
 inline constexpr ValueRange kSwitchRange{0, 1};
+inline constexpr ValueRange kScrollBarsRange{0, 3};
 // Logical coordinates stay well inside 32 bits, so that sums and sizes of
 // them do too.
 inline constexpr double kCoordinateLimit = 1e9;

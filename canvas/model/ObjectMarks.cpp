@@ -18,8 +18,14 @@ int ObjectMarks::Hover(int number) {
   return before;
 }
 
+int ObjectMarks::Focus(int number) {
+  const int before = std::exchange(focused_, drawing_.IsNumber(number) ? number : 0);
+  Check();
+  return before;
+}
+
 void ObjectMarks::Inserted(int number) {
-  for (int* mark : {&current_, &currentText_, &hovered_}) {
+  for (int* mark : {&current_, &currentText_, &hovered_, &focused_}) {
     if (*mark >= number) {
       ++*mark;
     }
@@ -28,7 +34,7 @@ void ObjectMarks::Inserted(int number) {
 }
 
 void ObjectMarks::Removed(int number) {
-  for (int* mark : {&current_, &currentText_, &hovered_}) {
+  for (int* mark : {&current_, &currentText_, &hovered_, &focused_}) {
     if (*mark == number) {
       *mark = 0;
     } else if (*mark > number) {
@@ -38,6 +44,6 @@ void ObjectMarks::Removed(int number) {
   Check();
 }
 
-void ObjectMarks::Forget() { current_ = currentText_ = hovered_ = 0; }
+void ObjectMarks::Forget() { current_ = currentText_ = hovered_ = focused_ = 0; }
 
 } // namespace canvas

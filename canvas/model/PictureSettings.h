@@ -6,6 +6,11 @@
 
 namespace canvas {
 
+// ScrollBars flags.
+inline constexpr std::int32_t kScrollBarHorizontal = 1;
+inline constexpr std::int32_t kScrollBarVertical = 2;
+inline constexpr std::int32_t kScrollBarsBoth = kScrollBarHorizontal | kScrollBarVertical;
+
 // The picture: the page on which the objects lie and how the control shows
 // it. Kept in the drawing file with the objects.
 //
@@ -15,12 +20,16 @@ namespace canvas {
 //     without distortion;
 //   - AutoScale off: PicXSize and PicYSize pixels for the page's width and
 //     height, or one pixel a unit while they are 0;
-// and then times the zoom factor. PicXOfs and PicYOfs scroll the view: the
-// client area's top-left corner shows the logical point (PicLeft + PicXOfs,
-// PicTop + PicYOfs).
+// and then times the zoom factor. On an axis where the page at that scale
+// is smaller than the client area, it stands centred in it; where it is
+// larger, PicXOfs and PicYOfs scroll the view: the client area's top-left
+// corner shows the logical point (PicLeft + PicXOfs, PicTop + PicYOfs),
+// with the offsets held between 0 and what keeps the page's far edge in
+// view. ScrollBars chooses the scroll bars the view shows while the page
+// overflows it: 0 none, 1 horizontal, 2 vertical, 3 both (the default).
 //
-// Around the page the control shows BackColor (BackStyle 1 opaque, 0 leaves
-// the parent showing through). The page is filled with PicBackColor in
+// Around the page the control shows BackColor, a desk grey by default
+// (BackStyle 1 opaque, 0 leaves the parent showing through). The page is filled with PicBackColor in
 // pageFillStyle, or with a gradient from PicBackColor to PicBorderColor
 // (GradientStyle 1 left to right, 2 top to bottom, 3 diagonal, 4 radial),
 // and framed by a line in PicBorderColor of pageLineWidth and pageLineStyle.
@@ -47,9 +56,8 @@ struct PictureSettings {
   double picYOfs = 0;
   double zoom = 1;
   bool autoScale = true;
-  // 0 none, 1 shown when the page does not fit.
-  std::int32_t scrollBars = 0;
-  Colour backColor = 0xFFFFFF;
+  std::int32_t scrollBars = kScrollBarsBoth;
+  Colour backColor = 0xA0A0A0;
   std::int32_t backStyle = 1;
   std::int32_t borderStyle = 1;
   bool transparentBackground = false;

@@ -78,7 +78,7 @@ inline constexpr RecordField<PictureSettings> kPictureFields[] = {
     {"PicYOfs", 8, "yOffset", RealField{&PictureSettings::picYOfs, kCoordinateRealRange}},
     {"ZoomFactor", 179, "zoom", RealField{&PictureSettings::zoom, kZoomRange}},
     {"AutoScale", 1004, "autoScale", SwitchField{&PictureSettings::autoScale}},
-    {"ScrollBars", 1005, "scrollBars", WholeField{&PictureSettings::scrollBars, kSwitchRange}},
+    {"ScrollBars", 1005, "scrollBars", WholeField{&PictureSettings::scrollBars, kScrollBarsRange}},
     {"BackColor", 1006, "backColor", WholeField{&PictureSettings::backColor, kColourRange}},
     {"BackStyle", 1007, "backStyle", WholeField{&PictureSettings::backStyle, kSwitchRange}},
     {"BorderStyle", 1008, "borderStyle", WholeField{&PictureSettings::borderStyle, kSwitchRange}},

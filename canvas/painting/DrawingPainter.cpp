@@ -38,10 +38,18 @@ Qt::BrushStyle BrushStyleOf(std::int32_t style) {
   return style >= 0 && style <= 7 ? kStyles[style] : Qt::SolidPattern;
 }
 
-QPen PenOf(const LineAttributes& line) {
+// A line's pen on the painter's device. The thinnest lines, width 0 and
+// width 1 where a logical unit shows smaller than a pixel, are one pixel of
+// the screen's logical pixels wide: a cosmetic pen measures device pixels,
+// so on a screen of more device pixels than logical ones it takes as many
+// as a logical pixel covers, where a hairline would thin to one of them.
+QPen PenOf(const LineAttributes& line, const QPainter& painter) {
   QPen pen(ColourOf(line.colour), line.width, PenStyleOf(line.style), Qt::RoundCap, Qt::RoundJoin);
-  if (line.width == 0) {
+  const double ratio = painter.device()->devicePixelRatioF();
+  const double unitPixels = std::sqrt(std::abs(painter.worldTransform().determinant()));
+  if (line.width == 0 || (line.width == 1 && ratio > 1 && unitPixels < 1)) {
     pen.setCosmetic(true);
+    pen.setWidthF(ratio > 1 ? ratio : 0);
   }
   return pen;
 }
@@ -231,7 +239,7 @@ QFont FontOf(const std::string& family, double points, bool bold) {
 void PaintText(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels) {
   const bool framed = (object.text.style & kTextFrame) != 0;
   if (framed || object.fill.style != kFillNone) {
-    painter.setPen(framed ? PenOf(object.line) : QPen(Qt::NoPen));
+    painter.setPen(framed ? PenOf(object.line, painter) : QPen(Qt::NoPen));
     DrawShape(painter, ShapePathOf(object), pixels);
   }
   const QRectF box = RectOf(object.box);
@@ -304,6 +312,19 @@ void PaintHandles(QPainter& painter, const QRectF& frame) {
   }
 }
 
+// A dotted ring around the frame on whole pixels, black over white so that
+// it shows on every colour, as the desktop draws keyboard focus.
+void PaintFocusRing(QPainter& painter, const QRectF& frame) {
+  const double gap = DrawingPainter::kFocusRingGap;
+  const QRect ring = frame.normalized().adjusted(-gap, -gap, gap, gap).toAlignedRect();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::white, 0));
+  painter.drawRect(ring);
+  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  painter.drawRect(ring);
+}
+
 bool Accepts(const std::function<bool(int)>& choice, int number) { return !choice || choice(number); }
 
 } // namespace
@@ -317,10 +338,18 @@ bool DrawingPainter::PaintsDevicePattern(const DrawingObject& object) {
   return IsClosedKind(object.kind) && IsDevicePattern(BrushStyleOf(object.fill.style));
 }
 
+bool DrawingPainter::ShowsAnything(const DrawingObject& object) {
+  const bool filled = IsClosedKind(object.kind) && object.fill.style != kFillNone;
+  const bool lettered = object.kind == ObjectKind::Text && !object.text.text.empty();
+  const bool outlined =
+      object.line.style != kLineNone && (object.kind != ObjectKind::Text || (object.text.style & kTextFrame) != 0);
+  return filled || lettered || outlined;
+}
+
 QFont DrawingPainter::TextFont(const TextAttributes& text) { return FontOf(text.fontName, text.fontSize, text.bold); }
 
 void DrawingPainter::PaintObject(QPainter& painter, const DrawingObject& object, const DevicePixels& pixels) {
-  painter.setPen(PenOf(object.line));
+  painter.setPen(PenOf(object.line, painter));
   painter.setBrush(IsClosedKind(object.kind) ? BrushOf(object.fill) : QBrush(Qt::NoBrush));
   switch (object.kind) {
   case ObjectKind::Link:
@@ -422,7 +451,7 @@ void DrawingPainter::PaintBackground(QPainter& painter, const PaintRequest& requ
   if (request.controlLook && picture.pageLineStyle != kLineNone) {
     const QTransform device = painter.worldTransform();
     painter.setWorldTransform(request.transform.Matrix() * device);
-    painter.setPen(PenOf({picture.picBorderColor, picture.pageLineWidth, picture.pageLineStyle}));
+    painter.setPen(PenOf({picture.picBorderColor, picture.pageLineWidth, picture.pageLineStyle}, painter));
     painter.setBrush(Qt::NoBrush);
     DrawShape(painter, ClosedPath(RectOf(picture.Page())), {device, request.pixelGrid});
     painter.setWorldTransform(device);
@@ -443,6 +472,10 @@ void DrawingPainter::PaintDecorations(QPainter& painter, const PaintRequest& req
       DrawShape(painter, request.transform.Matrix().map(ShapePathOf(object)),
                 {painter.worldTransform(), request.pixelGrid});
     }
+  }
+  const int focused = request.focused;
+  if (drawing_.IsNumber(focused) && isPainted(focused) && Accepts(request.decorations, focused)) {
+    PaintFocusRing(painter, request.transform.DeviceRect(SelectionFrameOf(drawing_.Object(focused))));
   }
   if (!request.selectionHandles) {
     return;

@@ -38,6 +38,9 @@ struct PaintRequest {
   // The object under the mouse, whose hover highlight shows when it has
   // one; 0 for none.
   int hovered = 0;
+  // The object that the keyboard's focus ring is on, drawn around it; 0
+  // for none.
+  int focused = 0;
   bool selectionHandles = true;
   bool antialiased = true;
   // The parts of the picture, bottom to top: the page with what lies
@@ -64,9 +67,11 @@ struct PaintRequest {
 class DrawingPainter {
 public:
   // Selection handles are squares of this many pixels; the hover highlight
-  // is a halo this many pixels wide around the object's outline.
+  // is a halo this many pixels wide around the object's outline; the focus
+  // ring runs this many pixels outside the object's frame.
   static constexpr double kHandleSize = 7;
   static constexpr double kHighlightWidth = 6;
+  static constexpr double kFocusRingGap = 4;
   // How far, in pixels, the handles and the highlight reach beyond an
   // object's extent.
   static constexpr double kDecorationMargin = kHandleSize;
@@ -105,6 +110,8 @@ public:
   // Whether the object's pixels depend on where it lies beyond being
   // shifted with it: a hatched fill is laid out from the device's origin.
   static bool PaintsDevicePattern(const DrawingObject& object);
+  // Whether the object paints anything at all: a line, a fill or a text.
+  static bool ShowsAnything(const DrawingObject& object);
   // The font a text object is painted with, sized in logical units.
   static QFont TextFont(const TextAttributes& text);
 

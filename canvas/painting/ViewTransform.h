@@ -5,6 +5,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QTransform>
 
 namespace canvas {
@@ -16,8 +17,17 @@ public:
   ViewTransform(double scaleX, double scaleY, Point origin) : scaleX_(scaleX), scaleY_(scaleY), origin_(origin) {}
 
   // How the control shows its picture in a client area of the given size in
-  // pixels (see PictureSettings for the rules).
+  // pixels (see PictureSettings for the rules). On each axis, a page
+  // smaller than the client area stands centred in it; a larger one is
+  // scrolled by its offset, held within the page.
   static ViewTransform ForView(const PictureSettings& picture, double clientWidth, double clientHeight);
+  // The same where AutoScale fits the page into another area than the
+  // client's: a view's whole area, of which scroll bars take a part only
+  // while the page overflows, so that they never change the scale.
+  static ViewTransform ForView(const PictureSettings& picture, QSizeF client, QSizeF fitting);
+  // How far, in logical units, a client area of the given size in pixels
+  // can scroll over the page on each axis: 0 where the page fits.
+  QSizeF ScrollLimits(const PictureSettings& picture, QSizeF client) const;
 
   double ScaleX() const { return scaleX_; }
   double ScaleY() const { return scaleY_; }

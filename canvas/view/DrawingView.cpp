@@ -2,18 +2,23 @@
 
 #include "canvas/automation/DrawingControl.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/ViewInteraction.h"
+#include "canvas/view/ViewScroller.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace canvas {
 
 DrawingView::DrawingView(DrawingControl& control, QWidget* parent)
-    : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)) {
+    : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)),
+      scroller_(std::make_unique<ViewScroller>(control, *this)),
+      accessibility_(std::make_unique<DrawingAccessibility>(control, *this)) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   Attach(parent);
@@ -36,7 +41,14 @@ void DrawingView::FillParent() {
   if (parentWidget() != nullptr) {
     setGeometry(parentWidget()->rect());
   }
-  control_.SetClientSize(size());
+  ViewChanged();
+}
+
+void DrawingView::ViewChanged() {
+  scroller_->LayOut();
+  if (!control_.RepaintHeld()) {
+    UpdateAll();
+  }
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
@@ -65,6 +77,10 @@ void DrawingView::UpdateAreas(const std::vector<Box>& logicalAreas) {
   UpdateArea(all);
 }
 
+void DrawingView::Reveal(const Box& logicalArea) {
+  scroller_->Reveal(DrawingPainter::DeviceReach(control_.Transform(), logicalArea));
+}
+
 void DrawingView::EditModeChanged() { interaction_->EditModeChanged(); }
 
 void DrawingView::AbandonInteraction() { interaction_->Abandon(); }
@@ -90,7 +106,7 @@ void DrawingView::hideEvent(QHideEvent* event) {
 
 void DrawingView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  control_.SetClientSize(size());
+  ViewChanged();
 }
 
 void DrawingView::mousePressEvent(QMouseEvent* event) { interaction_->Press(*event); }
@@ -107,8 +123,23 @@ void DrawingView::leaveEvent(QEvent* event) {
 }
 
 void DrawingView::keyPressEvent(QKeyEvent* event) {
-  if (!interaction_->Key(*event)) {
+  if (!interaction_->Key(*event) && !scroller_->Key(*event)) {
     QWidget::keyPressEvent(event);
+  }
+}
+
+void DrawingView::focusOutEvent(QFocusEvent* event) {
+  interaction_->FocusLost();
+  QWidget::focusOutEvent(event);
+}
+
+bool DrawingView::focusNextPrevChild(bool next) {
+  return interaction_->MoveFocusRing(next) || QWidget::focusNextPrevChild(next);
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event) {
+  if (!scroller_->Wheel(*event)) {
+    QWidget::wheelEvent(event);
   }
 }
 

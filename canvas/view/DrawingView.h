@@ -10,20 +10,26 @@
 
 namespace canvas {
 
+class DrawingAccessibility;
 class DrawingControl;
 class ViewInteraction;
+class ViewScroller;
 
 // The widget that shows a drawing control's drawing inside its parent: it
 // fills the parent and follows its size, paints only the part of itself
 // that needs it, and hands the mouse and the keyboard to the control's
-// interaction (ViewInteraction). The control decides what a pixel shows
-// (its transform) and is told the client size.
+// interaction (ViewInteraction) and its scrolling and zooming
+// (ViewScroller). The control decides what a pixel shows (its transform)
+// and is told the client size: the view less its scroll bars.
 class DrawingView : public QWidget {
   Q_OBJECT
 
 public:
   DrawingView(DrawingControl& control, QWidget* parent);
   ~DrawingView() override;
+
+  DrawingControl& Control() const { return control_; }
+  DrawingAccessibility& Accessibility() const { return *accessibility_; }
 
   // Moves the view into another parent, which it then fills.
   void Attach(QWidget* parent);
@@ -34,6 +40,12 @@ public:
   // the box around them all, which is far cheaper to track than a region
   // of many pieces.
   void UpdateAreas(const std::vector<Box>& logicalAreas);
+  // Every change of what the view shows of the page as a whole passes
+  // here: its size, the zoom, the scroll offsets, the picture settings.
+  // Lays the scroll bars out and repaints the whole view.
+  void ViewChanged();
+  // Scrolls the logical area, with its decorations, into view.
+  void Reveal(const Box& logicalArea);
   // Repaints the whole view: anything it shows may have changed.
   void UpdateAll();
   // How many bytes the picture kept for repaints takes.
@@ -53,6 +65,10 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  // Tab and Shift+Tab move the focus ring over the objects first.
+  bool focusNextPrevChild(bool next) override;
 
 private:
   void FillParent();
@@ -60,6 +76,8 @@ private:
 
   DrawingControl& control_;
   std::unique_ptr<ViewInteraction> interaction_;
+  std::unique_ptr<ViewScroller> scroller_;
+  std::unique_ptr<DrawingAccessibility> accessibility_;
   // The picture as it was last painted, kept for the repaints that follow.
   TiledPicture picture_;
 };

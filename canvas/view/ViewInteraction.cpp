@@ -138,9 +138,58 @@ bool ViewInteraction::Key(const QKeyEvent& event) {
     RefreshCursor();
     return true;
   }
-  const bool handled = EditKey(event);
+  const bool handled = FocusRingKey(event) || EditKey(event);
   RefreshCursor();
   return handled;
+}
+
+bool ViewInteraction::MoveFocusRing(bool forward) {
+  if (gesture_ != nullptr) {
+    return true;
+  }
+  const Drawing& drawing = control_.GetDrawing();
+  const int from = control_.FocusedObject();
+  const int step = forward ? 1 : -1;
+  for (int number = from != 0 ? from + step : (forward ? 1 : drawing.Count()); drawing.IsNumber(number);
+       number += step) {
+    if (DrawingPainter::ShowsAnything(drawing.Object(number))) {
+      control_.SetFocusedObject(number);
+      view_.Reveal(drawing.Extent(number));
+      return true;
+    }
+  }
+  control_.SetFocusedObject(0);
+  return false;
+}
+
+void ViewInteraction::FocusLost() { control_.SetFocusedObject(0); }
+
+bool ViewInteraction::FocusRingKey(const QKeyEvent& event) {
+  const int focused = control_.FocusedObject();
+  if (focused == 0 || (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
+    return false;
+  }
+  switch (event.key()) {
+  case Qt::Key_Escape:
+    control_.SetFocusedObject(0);
+    return true;
+  case Qt::Key_Space:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    Activate(focused);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void ViewInteraction::Activate(int number) {
+  if (control_.ReportHit(number, control_.GetDrawing().Object(number).box.Centre())) {
+    return;
+  }
+  if (IsSelectingMode(control_.EditMode()) && control_.Allows(UserEdit::Select, number)) {
+    SelectOnly(number);
+  }
 }
 
 bool ViewInteraction::EditKey(const QKeyEvent& event) {
@@ -171,17 +220,13 @@ bool ViewInteraction::EditKey(const QKeyEvent& event) {
     control_.History().Delete(SelectedAllowing(UserEdit::Delete));
     return true;
   case Qt::Key_Left:
-    Nudge(-nudge, 0);
-    return true;
+    return Nudge(-nudge, 0);
   case Qt::Key_Right:
-    Nudge(nudge, 0);
-    return true;
+    return Nudge(nudge, 0);
   case Qt::Key_Up:
-    Nudge(0, -nudge);
-    return true;
+    return Nudge(0, -nudge);
   case Qt::Key_Down:
-    Nudge(0, nudge);
-    return true;
+    return Nudge(0, nudge);
   default:
     return false;
   }
@@ -360,7 +405,7 @@ std::vector<int> ViewInteraction::SelectedAllowing(UserEdit edit) const {
   return numbers;
 }
 
-void ViewInteraction::Nudge(double dx, double dy) {
+bool ViewInteraction::Nudge(double dx, double dy) {
   std::vector<GeometryChange> changes;
   for (const int number : SelectedAllowing(UserEdit::Move)) {
     DrawingObject moved = control_.GetDrawing().Object(number);
@@ -368,7 +413,11 @@ void ViewInteraction::Nudge(double dx, double dy) {
     Translate(moved, dx, dy);
     changes.push_back({number, before, GeometryOf(moved)});
   }
+  if (changes.empty()) {
+    return false;
+  }
   control_.History().Reshape(std::move(changes));
+  return true;
 }
 
 void ViewInteraction::StartTextEditing(int number) {

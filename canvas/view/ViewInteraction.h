@@ -40,9 +40,18 @@ enum class UserEdit;
 //   adds or removes one, a drag on empty space selects with a rubber band,
 //   a drag on a selected object moves the selection, a drag on a handle
 //   resizes its object (ReshapeGesture), Delete deletes the selection,
-//   the arrow keys nudge it (Shift: ten times as far), Esc clears it;
+//   the arrow keys nudge it (Shift: ten times as far) while it has an
+//   object that may move, Esc clears it;
 // - 0 selects: a click selects one object, which shows its handles and
 //   stays where it is; Esc clears the selection.
+// The keyboard, in every mode while no drawing or other gesture is in
+// progress: Tab and Shift+Tab move a focus ring from object to object in
+// drawing order, past those that show nothing, scrolling each into view, and on out of the view
+// after the last (before the first); Space or Enter on the object in the
+// ring does what a left click does on an object that takes clicks (fires
+// "HitObject" and nothing else) and selects any other in modes 0 and 11;
+// Esc leaves the ring.
+//
 // Moving, resizing and deleting leave out the objects that EditFlags and
 // their ObjMove guard. In modes 0 and 11, a double-click on a text object
 // edits its text in place when EditFlags has 8.
@@ -60,6 +69,11 @@ public:
   void Leave();
   // True when the key did something.
   bool Key(const QKeyEvent& event);
+  // Tab (forward) or Shift+Tab: false when the ring leaves the last (or
+  // first) object, so that the keyboard focus moves on.
+  bool MoveFocusRing(bool forward);
+  // The view lost the keyboard focus: the ring goes.
+  void FocusLost();
   // Paints the drawing's part of the client area (pixels) when a gesture
   // in progress keeps a picture of it; false leaves it to the control.
   bool PaintDrawing(QPainter& painter, const QRect& area);
@@ -89,10 +103,15 @@ private:
   std::optional<HandleHit> HandleUnderPointer() const;
   Qt::CursorShape CursorAt(Point at) const;
   void RefreshCursor();
+  bool FocusRingKey(const QKeyEvent& event);
+  // Space or Enter on the object in the focus ring.
+  void Activate(int number);
   bool EditKey(const QKeyEvent& event);
   void SelectOnly(int number);
   std::vector<int> SelectedAllowing(UserEdit edit) const;
-  void Nudge(double dx, double dy);
+  // Moves the selected objects that may move; false when there are none,
+  // leaving the arrow keys to scroll.
+  bool Nudge(double dx, double dy);
   void StartTextEditing(int number);
   void EndTextEditing(bool commit);
 

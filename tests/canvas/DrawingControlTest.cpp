@@ -322,8 +322,9 @@ TEST(DrawingControlTest, HitTestFindsTheTopmostObjectByShape) {
 TEST(DrawingControlTest, ConvertsBetweenClientAndLogicalUnits) {
   ControlDriver control;
   control.Control().SetClientSize(QSize(500, 400));
-  // The page fits 400 pixels high: 0.4 pixels a unit; then zoomed twice.
-  EXPECT_EQ(control.Long("LogicToClientX", {I4(1000)}), 400);
+  // The page fits 400 pixels high: 0.4 pixels a unit, centred with 50
+  // pixels of desk on either side; then zoomed twice.
+  EXPECT_EQ(control.Long("LogicToClientX", {I4(1000)}), 450);
   EXPECT_DOUBLE_EQ(control.Get("ClientWidth", {I4(0)}).Real(), 1250);
   EXPECT_EQ(control.Long("ClientWidth"), 500);
   EXPECT_DOUBLE_EQ(control.Get("ClientHeight", {I4(1)}).Real(), 400);

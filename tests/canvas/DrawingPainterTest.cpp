@@ -153,6 +153,29 @@ TEST(DrawingPainterTest, FollowsTheZoomAndTheScrollOffsets) {
   EXPECT_EQ(image.pixelColor(98, 151), QColor(Qt::white));
 }
 
+TEST(DrawingPainterTest, TheThinnestLinesStayALogicalPixelWideOnADenseScreen) {
+  constexpr int kRatio = 2;
+  for (const std::int32_t width : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    Drawing drawing;
+    // At half scale the line runs along a border between logical pixels.
+    drawing.Add(MakeObject(ObjectKind::Line, {0, 100}, {400, 100}, {0, width, 0}, {0xFFFFFF, 0}));
+    QImage image(200 * kRatio, 200 * kRatio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(kRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintRequest request{ViewTransform(0.5, 0.5, {0, 0}), QRectF(0, 0, 200, 200)};
+    request.controlLook = false;
+    DrawingPainter(drawing).Paint(painter, request);
+    painter.end();
+    int darkRows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      darkRows += image.pixelColor(50 * kRatio, y).red() < 64 ? 1 : 0;
+    }
+    EXPECT_EQ(darkRows, kRatio) << "as many device pixels as a logical pixel covers, in full";
+  }
+}
+
 TEST(DrawingPainterTest, ShowsTheHoverHighlightAndSelectionHandles) {
   Drawing drawing;
   DrawingObject sample = Filled(ObjectKind::Rectangle, {100, 100, 200, 200}, kRed);

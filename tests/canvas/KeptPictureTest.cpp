@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -33,10 +34,14 @@ public:
   using ViewFixture::Control;
   using ViewFixture::Hover;
   using ViewFixture::View;
+  using ViewFixture::Wheel;
   ControlDriver& Automation() { return control_; }
 
   void SetUp() override {
     ViewFixture::SetUp();
+    // Scroll bars are widgets of their own over the picture, which a fresh
+    // paint of the client area does not hold.
+    Automation().Set("ScrollBars", 0);
     AddCrowd(Control(), 256);
   }
 
@@ -129,6 +134,17 @@ const Change kChanges[] = {
      [](KeptPictureTest& test) {
        test.Automation().Set("PicXOfs", 35);
        test.Automation().Set("PicYOfs", -52);
+     }},
+    {"the zoom and the scroll of the wheel",
+     [](KeptPictureTest& test) {
+       test.Wheel(test.At(300, 300), QPoint(0, 120), Qt::ControlModifier);
+       test.Wheel(test.At(300, 300), QPoint(0, -120));
+     }},
+    {"the focus ring moved by the keyboard",
+     [](KeptPictureTest& test) {
+       test.View().setFocus();
+       QTest::keyClick(&test.View(), Qt::Key_Tab);
+       QTest::keyClick(&test.View(), Qt::Key_Tab);
      }},
     {"the view's size", [](KeptPictureTest& test) { test.View().window()->resize(430, 390); }},
     {"the page's colour, gradient and border, and the control's frame",

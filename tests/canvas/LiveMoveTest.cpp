@@ -62,6 +62,8 @@ protected:
 
 TEST_P(LiveMoveTest, TheViewShowsAFreshPaintAtEveryStep) {
   SetFullWindowDrag(GetParam());
+  // The zoom below would show scroll bars over the picture.
+  control_.Set("ScrollBars", 0);
   AddCrowd(Control(), 256);
   control_.Set("EditMode", 11);
   const std::vector<int> numbers = {5, 29, 140, 200};

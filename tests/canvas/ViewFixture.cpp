@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace canvas::driver {
 
@@ -89,6 +90,11 @@ void ViewFixture::DoubleClick(QPoint at) {
 
 void ViewFixture::Key(int key, Qt::KeyboardModifiers modifiers) {
   QTest::keyClick(view_, static_cast<Qt::Key>(key), modifiers);
+}
+
+void ViewFixture::Wheel(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPoint pixelDelta) {
+  QWheelEvent wheel(at, view_->mapToGlobal(at), pixelDelta, angleDelta, held_, modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view_, &wheel);
 }
 
 void ViewFixture::SetFullWindowDrag(bool on) {

@@ -24,6 +24,8 @@ protected:
   DrawingControl& Control() { return control_.Control(); }
   const Drawing& Drawn() { return Control().GetDrawing(); }
   QWidget& View() { return *view_; }
+  // The parent that the view fills.
+  QWidget& Slot() { return slot_; }
 
   // The pixel that shows a logical point.
   QPoint At(double x, double y);
@@ -41,6 +43,9 @@ protected:
   // release.
   void DoubleClick(QPoint at);
   void Key(int key, Qt::KeyboardModifiers modifiers = {});
+  // A turn of the wheel over a pixel: a notched wheel gives angles (120 a
+  // notch), a smooth one pixels as well.
+  void Wheel(QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers = {}, QPoint pixelDelta = {});
 
   static void SetFullWindowDrag(bool on);
 

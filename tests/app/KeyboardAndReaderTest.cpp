@@ -1,0 +1,93 @@
+#include "MainWindowTestSupport.h"
+
+#include "app/SamplePalette.h"
+#include "tests/support/AccessibilityEvents.h"
+#include "tests/support/Eventually.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace apptest {
+namespace {
+
+constexpr std::int32_t kRectangleSample = 3;
+
+// Tabs from the control that has the focus until the drawing has it.
+bool TabIntoTheDrawing(MainWindowSession& s) {
+  for (int tab = 0; tab < 8 && !s.View()->hasFocus(); ++tab) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  return s.View()->hasFocus();
+}
+
+// Tabs into the drawing, on to the rectangle sample and presses Space.
+void ArmTheRectangleByKeyboard(MainWindowSession& s) {
+  ASSERT_TRUE(TabIntoTheDrawing(s)) << "the drawing is in the window's tab order";
+  // The caption is the first object, the samples follow it.
+  for (int object = 1; object <= kRectangleSample; ++object) {
+    QTest::keyClick(s.View(), Qt::Key_Tab);
+  }
+  QTest::keyClick(s.View(), Qt::Key_Space);
+  EXPECT_EVENTUALLY_EQ(DrawingControl.EditMode(0, kRead), 2);
+}
+
+TEST(KeyboardAccess, TabReachesTheDrawingAndSpaceOnASampleArmsItsToolAsAClickDoes) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    ArmTheRectangleByKeyboard(s);
+    s.SettleEvents();
+    EXPECT_EQ(DrawingControl.Text("", kRead),
+              "Use the mouse to draw the object or click right mouse button to change to Select mode");
+    EXPECT_FALSE(s.ObjectExists(11)) << "nothing drawn";
+    DrawingControl.ObjNumber(kRectangleSample, kWrite);
+    EXPECT_EQ(DrawingControl.ObjSelected(0, kRead), 0) << "nor selected";
+  });
+}
+
+std::vector<std::string> ObjectNames(QWidget* view) {
+  QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(view);
+  std::vector<std::string> names;
+  for (int i = 0; i < canvas->childCount(); ++i) {
+    names.push_back(canvas->child(i)->text(QAccessible::Name).toStdString());
+  }
+  return names;
+}
+
+TEST(ScreenReader, FindsTheCaptionAndTheNineSamplesByNameAndFollowsTheObjectsThePersonDrawsAndDeletes) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    testsupport::AccessibilityEvents heard;
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(s.View())->role(), QAccessible::Canvas);
+    std::vector<std::string> names = {DrawingControl.Text("", kRead)};
+    names.insert(names.end(), kSampleNames.begin(), kSampleNames.end());
+    EXPECT_EQ(ObjectNames(s.View()), names) << "the caption reads as its text, the samples as their tags";
+
+    ArmTheRectangleByKeyboard(s);
+    s.SettleEvents();
+    s.Drag(s.PixelOf(150, 500), s.PixelOf(300, 700));
+    ASSERT_TRUE(s.ObjectExists(11));
+    EXPECT_EQ(ObjectNames(s.View()).back(), "rectangle 11");
+    const auto created = std::make_pair(QAccessible::ObjectCreated, std::string("rectangle 11"));
+    EXPECT_NE(std::find(heard.events.begin(), heard.events.end(), created), heard.events.end());
+
+    DrawingControl.ObjNumber(11, kWrite);
+    DrawingControl.ObjSelected(1, kWrite);
+    DrawingControl.Action(3);
+    EXPECT_EQ(ObjectNames(s.View()).size(), 10u);
+    const auto destroyed = std::make_pair(QAccessible::ObjectDestroyed, std::string("rectangle 11"));
+    EXPECT_NE(std::find(heard.events.begin(), heard.events.end(), destroyed), heard.events.end());
+  });
+}
+
+} // namespace
+} // namespace apptest
