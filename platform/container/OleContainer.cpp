@@ -139,20 +139,23 @@ bool IsObject(const ole::VARIANT& value) {
   return (value.vt & ole::VT_ARRAY) == 0 && (type == ole::VT_DISPATCH || type == ole::VT_UNKNOWN);
 }
 
-std::string ResultText(const ole::VARIANT& returned, std::string_view expression, const FailureReporter& reporter) {
+// Writes the result's text, reusing the text's buffer.
+void ResultText(const ole::VARIANT& returned, std::string_view expression, const FailureReporter& reporter,
+                std::string& text) {
   const ole::VARIANT& result = *ole::VariantDeref(&returned);
   ole::HRESULT failure = ole::DISP_E_TYPEMISMATCH;
   if (IsObject(result)) {
-    if (auto text = ObjectText(ObjectOf(result))) {
-      return std::move(*text);
+    if (auto objectText = ObjectText(ObjectOf(result))) {
+      text = std::move(*objectText);
+      return;
     }
   } else if (result.vt == ole::VT_ERROR) {
     failure = result.scode;
-  } else if (std::string text; ole::VariantToText(result, text)) {
-    return text;
+  } else if (ole::VariantToText(result, text)) {
+    return;
   }
   reporter.GetFailed(failure, expression);
-  return kGetPropertyFailed;
+  text = kGetPropertyFailed;
 }
 
 // Container properties are read, set and performed by number.
@@ -211,11 +214,11 @@ void CallContainerProperty(const Target& target, std::int32_t property) {
 enum class Access { Done, BrokeOff, Failed };
 
 // Performs a get (result not null) or a call of a member expression.
-// Reference arguments and the control's interface are held for the whole
-// access, so the control may deactivate itself meanwhile.
+// Reference arguments and the control are held for the whole access, so
+// the control may deactivate itself meanwhile.
 Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const std::uint16_t> withArguments,
                  std::span<const std::uint16_t> bare, ole::VARIANT* result, const FailureReporter& reporter) {
-  const ole::ComPtr<ole::IDispatch> automation(slot.Automation());
+  const ControlSlot::Access access(slot);
   ScannedExpression scanned;
   if (!ExpressionScanner::Scan(expression, ScannedExpression::kMaxArguments, scanned)) {
     return Access::BrokeOff;
@@ -224,7 +227,7 @@ Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const
   InvokeOutcome outcome;
   outcome.status = arguments.TypeArguments(scanned);
   if (ole::Succeeded(outcome.status)) {
-    InvokeMember(*automation.get(), scanned.name, scanned.hasArgumentList ? withArguments : bare, arguments, result,
+    InvokeMember(access.Automation(), scanned.name, scanned.hasArgumentList ? withArguments : bare, arguments, result,
                  reporter, outcome);
     arguments.CopyBackTextVariables();
   }
@@ -266,33 +269,47 @@ std::string_view SetValue::Rendered() const {
   return text::TrimTrailingBlanks(rendered_);
 }
 
-std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
+namespace {
+
+// GetMember's work, writing the result into the one text it hands back.
+void ReadMember(WindowReference window, std::int16_t controlNumber, std::string_view expression, std::string& text) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
-    return {};
+    return;
   }
   expression = text::TrimTrailingBlanks(expression);
   if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    return GetContainerProperty(target, *property, controlNumber);
+    text = GetContainerProperty(target, *property, controlNumber);
+    return;
   }
   if (target.slot == nullptr) {
-    return {};
+    return;
   }
   if (target.slot->Automation() == nullptr) {
-    return kNoAutomationInterface;
+    text = kNoAutomationInterface;
+    return;
   }
   const FailureReporter reporter(*target.slot);
   ole::VariantHolder result;
   switch (GetOrCall(*target.slot, expression, kGetWithArguments, kGetBare, result.get(), reporter)) {
   case Access::BrokeOff:
     reporter.GetFailed(ole::E_INVALIDARG, expression);
-    return kGetPropertyFailed;
+    text = kGetPropertyFailed;
+    return;
   case Access::Failed:
-    return {};
+    return;
   case Access::Done:
     break;
   }
-  return ResultText(result.value(), expression, reporter);
+  ResultText(result.value(), expression, reporter, text);
+}
+
+} // namespace
+
+std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
+  std::string text;
+  ReadMember(window, controlNumber, expression, text);
+  return text;
 }
 
 void CallMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
@@ -328,13 +345,13 @@ void SetMember(WindowReference window, std::int16_t controlNumber, std::string_v
   if (!ExpressionScanner::Scan(expression, ScannedExpression::kMaxArguments - 1, scanned)) {
     return;
   }
-  const ole::ComPtr<ole::IDispatch> automation(target.slot->Automation());
+  const ControlSlot::Access access(*target.slot);
   const FailureReporter reporter(*target.slot);
   ArgumentBlock arguments;
   InvokeOutcome outcome;
   outcome.status = arguments.TypeArgumentsAndSetValue(scanned, value);
   if (ole::Succeeded(outcome.status)) {
-    InvokeMember(*automation.get(), scanned.name, kPut, arguments, nullptr, reporter, outcome);
+    InvokeMember(access.Automation(), scanned.name, kPut, arguments, nullptr, reporter, outcome);
     arguments.CopyBackTextVariables();
   }
   if (ole::Failed(outcome.status)) {
