@@ -135,10 +135,11 @@ Scalar ScalarOf(const VARIANT& value) {
   return scalar;
 }
 
-std::string IntegerText(std::int64_t number) {
+// Written into the caller's text, whose buffer a result read on every
+// access can then reuse.
+void AssignIntegerText(std::int64_t number, std::string& text) {
   char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-  return std::string(buffer, end);
+  text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
 // Rounds half to even, as the automation conversions do.
@@ -257,7 +258,7 @@ HRESULT ToText(const Scalar& scalar, std::string& text) {
     text.clear();
     return S_OK;
   case Scalar::Kind::Integer:
-    text = IntegerText(scalar.integer);
+    AssignIntegerText(scalar.integer, text);
     return S_OK;
   case Scalar::Kind::Real:
     text = RealText(scalar.real, scalar.isSingle ? 7 : 15);

@@ -42,8 +42,12 @@ ole::HRESULT StoredValueControl::GetIDsOfNames(const ole::IID&, const ole::OLECH
   if (nameCount != 1) {
     return ole::DISP_E_UNKNOWNNAME;
   }
+  // The names' lengths are known when the control is built, not counted
+  // on every look-up.
+  constexpr std::u16string_view kFillColorName = u"FillColor";
+  constexpr std::u16string_view kClientToLogicXName = u"ClientToLogicX";
   const std::u16string_view name(names[0]);
-  ids[0] = name == u"FillColor" ? kFillColor : name == u"ClientToLogicX" ? kClientToLogicX : ole::DISPID_UNKNOWN;
+  ids[0] = name == kFillColorName ? kFillColor : name == kClientToLogicXName ? kClientToLogicX : ole::DISPID_UNKNOWN;
   return ids[0] == ole::DISPID_UNKNOWN ? ole::DISP_E_UNKNOWNNAME : ole::S_OK;
 }
 
