@@ -103,7 +103,11 @@ bool ScanArgumentList(std::string_view text, std::size_t at, std::size_t argumen
 
 } // namespace
 
-std::optional<std::int32_t> ExpressionScanner::LeadingPropertyNumber(std::string_view text) {
+std::optional<std::int32_t> ExpressionScanner::ContainerPropertyNumber(std::string_view text) {
+  // Member expressions, the usual case, start with no digit.
+  if (text.empty() || !IsDigit(text.front())) {
+    return std::nullopt;
+  }
   std::size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) {
     ++digits;

@@ -40,14 +40,10 @@ struct ScannedExpression {
 class ExpressionScanner {
 public:
   // The container property that the text names by the decimal number it
-  // starts with, or nothing when the text is a member expression.
-  static std::optional<std::int32_t> ContainerPropertyNumber(std::string_view text) {
-    // Member expressions, the usual case, are told apart here, inline.
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
-      return std::nullopt;
-    }
-    return LeadingPropertyNumber(text);
-  }
+  // starts with, or nothing when the text is a member expression. Not
+  // inline: the optional then comes back in a register, while inlined it
+  // went through memory in a way that stalled every member access.
+  static std::optional<std::int32_t> ContainerPropertyNumber(std::string_view text);
 
   // Takes a member expression apart, keeping at most argumentLimit
   // arguments. False when it breaks off: no member name, an argument list
@@ -65,9 +61,6 @@ public:
   // An optional sign (a "+" only when allowPlus) and at least one decimal
   // digit, nothing else, within the range of a 32-bit integer.
   static std::optional<std::int32_t> WholeNumber(std::string_view text, bool allowPlus);
-
-private:
-  static std::optional<std::int32_t> LeadingPropertyNumber(std::string_view text);
 };
 
 } // namespace container
