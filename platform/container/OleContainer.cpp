@@ -59,13 +59,16 @@ class WideName {
 public:
   explicit WideName(std::string_view name) {
     if (name.size() < kInPlace) {
-      std::size_t at = 0;
-      while (at < name.size() && static_cast<unsigned char>(name[at]) < 0x80) {
-        inPlace_[at] = static_cast<ole::OLECHAR>(name[at]);
-        ++at;
+      // Widens every byte and looks at what it widened only at the end, a
+      // loop without exits that the compiler turns into vector code.
+      unsigned char allBits = 0;
+      for (std::size_t at = 0; at < name.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        allBits |= byte;
+        inPlace_[at] = byte;
       }
-      if (at == name.size()) {
-        inPlace_[at] = u'\0';
+      if (allBits < 0x80) {
+        inPlace_[name.size()] = u'\0';
         text_ = inPlace_.data();
         return;
       }
@@ -278,9 +281,11 @@ void ReadMember(WindowReference window, std::int16_t controlNumber, std::string_
     return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    text = GetContainerProperty(target, *property, controlNumber);
-    return;
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      text = GetContainerProperty(target, *property, controlNumber);
+      return;
+    }
   }
   if (target.slot == nullptr) {
     return;
@@ -318,9 +323,11 @@ void CallMember(WindowReference window, std::int16_t controlNumber, std::string_
     return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    CallContainerProperty(target, *property);
-    return;
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      CallContainerProperty(target, *property);
+      return;
+    }
   }
   if (target.slot == nullptr || target.slot->Automation() == nullptr) {
     return;
@@ -334,9 +341,11 @@ void SetMember(WindowReference window, std::int16_t controlNumber, std::string_v
     return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    SetContainerProperty(target, *property, value.Rendered());
-    return;
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      SetContainerProperty(target, *property, value.Rendered());
+      return;
+    }
   }
   if (target.slot == nullptr || target.slot->Automation() == nullptr) {
     return;

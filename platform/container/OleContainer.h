@@ -42,8 +42,9 @@ public:
   std::string_view Rendered() const;
   // The 32-bit integer that a typed number's rendering reads as, so that
   // the set-value rule need not read it back; nothing for texts and for
-  // numbers beyond 32 bits.
-  std::optional<std::int32_t> WholeNumber() const { return wholeNumber_; }
+  // numbers beyond 32 bits. By reference: a copy is read back whole from
+  // the flag and the number written apart just before, which stalls.
+  const std::optional<std::int32_t>& WholeNumber() const { return wholeNumber_; }
 
 private:
   explicit SetValue(std::string rendered) : rendered_(std::move(rendered)) {}
