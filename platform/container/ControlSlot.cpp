@@ -55,20 +55,6 @@ private:
   ControlSlot* slot_;
 };
 
-ControlSlot::Access::Access(ControlSlot& slot) : slot_(&slot), automation_(slot.Automation()) {
-  if (slot.outermostAccess_ != nullptr) {
-    slot_ = nullptr;
-    return;
-  }
-  slot.outermostAccess_ = this;
-}
-
-ControlSlot::Access::~Access() {
-  if (slot_ != nullptr) {
-    slot_->outermostAccess_ = nullptr;
-  }
-}
-
 ControlSlot::ControlSlot(ContainerWindow& window, std::int16_t controlNumber)
     : window_(window), controlNumber_(controlNumber) {}
 

@@ -39,10 +39,20 @@ public:
   // back when it ends.
   class Access {
   public:
-    explicit Access(ControlSlot& slot);
+    explicit Access(ControlSlot& slot) : slot_(&slot), automation_(slot.Automation()) {
+      if (slot.outermostAccess_ != nullptr) {
+        slot_ = nullptr;
+        return;
+      }
+      slot.outermostAccess_ = this;
+    }
     Access(const Access&) = delete;
     Access& operator=(const Access&) = delete;
-    ~Access();
+    ~Access() {
+      if (slot_ != nullptr) {
+        slot_->outermostAccess_ = nullptr;
+      }
+    }
 
     // The control's automation interface as it was when the access began.
     ole::IDispatch& Automation() const { return *automation_; }

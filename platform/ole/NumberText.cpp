@@ -122,18 +122,15 @@ std::optional<std::int32_t> PlainWholeNumber(std::string_view text) {
   if (negative) {
     ++at;
   }
-  const std::size_t start = at;
-  const std::size_t end = DigitsFrom(text, at);
   constexpr std::size_t kDigitsThatFit = 9;
-  if (end == start || end - start > kDigitsThatFit) {
-    return std::nullopt;
-  }
-  if (end < text.size() && (text[end] == '.' || text[end] == ',' || text[end] == 'e' || text[end] == 'E')) {
-    return std::nullopt;
-  }
+  const std::size_t start = at;
   std::int32_t value = 0;
-  for (; at < end; ++at) {
+  for (; at < text.size() && IsDigit(text[at]) && at - start < kDigitsThatFit; ++at) {
     value = value * 10 + (text[at] - '0');
+  }
+  if (at == start || (at < text.size() && (IsDigit(text[at]) || text[at] == '.' || text[at] == ',' || text[at] == 'e' ||
+                                           text[at] == 'E'))) {
+    return std::nullopt;
   }
   return negative ? -value : value;
 }

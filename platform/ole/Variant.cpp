@@ -440,8 +440,6 @@ HRESULT ToInterfaceVariant(const VARIANT& source, VARTYPE wanted, VARIANT& out) 
 
 } // namespace
 
-void VariantInit(VARIANT* value) { std::memset(value, 0, sizeof *value); }
-
 HRESULT VariantClear(VARIANT* value) {
   if (value == nullptr) {
     return E_INVALIDARG;
@@ -596,7 +594,13 @@ VARIANT MakeError(HRESULT code) {
 }
 
 bool VariantToText(const VARIANT& value, std::string& text) {
-  return Succeeded(ToText(ScalarOf(*VariantDeref(&value)), text));
+  const VARIANT& held = *VariantDeref(&value);
+  // A LONG, what most members answer, needs none of the general reduction.
+  if (held.vt == VT_I4) {
+    AssignIntegerText(held.lVal, text);
+    return true;
+  }
+  return Succeeded(ToText(ScalarOf(held), text));
 }
 
 } // namespace ole
