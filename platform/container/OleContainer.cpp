@@ -90,7 +90,7 @@ private:
 
 // Resolves the member name afresh for each invocation kind and invokes it
 // with that kind, until one kind succeeds. The outcome is the last
-// attempt's.
+// attempt's. A result, when asked for, comes in empty.
 void InvokeMember(ole::IDispatch& automation, std::string_view name, std::span<const std::uint16_t> kinds,
                   ArgumentBlock& arguments, ole::VARIANT* result, const FailureReporter& reporter,
                   InvokeOutcome& outcome) {
@@ -106,13 +106,14 @@ void InvokeMember(ole::IDispatch& automation, std::string_view name, std::span<c
     }
     outcome.ClearException();
     outcome.argumentError = 0;
-    if (result != nullptr) {
-      ole::VariantClear(result);
-    }
     outcome.status = automation.Invoke(member, ole::IID_NULL, ole::LOCALE_SYSTEM_DEFAULT, kind, params, result,
                                        &outcome.exception, &outcome.argumentError);
     if (ole::Succeeded(outcome.status)) {
       return;
+    }
+    // The next attempt starts from an empty result, as the first did.
+    if (result != nullptr) {
+      ole::VariantClear(result);
     }
   }
 }
@@ -242,18 +243,6 @@ Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const
 }
 
 } // namespace
-
-SetValue::SetValue(std::int64_t number) : number_(number) {
-  if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
-    wholeNumber_ = static_cast<std::int32_t>(number);
-  }
-}
-
-SetValue SetValue::Long(std::int32_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::Short(std::int16_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::Byte(std::uint8_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::UShort(std::uint16_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::ULong(std::uint32_t value) { return SetValue(std::int64_t{value}); }
 
 SetValue SetValue::String(std::string_view text, std::size_t length) { return SetValue(ole::FixedText(text, length)); }
 
