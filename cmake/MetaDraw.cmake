@@ -72,6 +72,10 @@ function(metadraw_add_library name)
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR})
     metadraw_run_path(${name} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+    # Nothing replaces the libraries' functions from outside, so their calls
+    # among themselves go straight to them, not through the symbol table:
+    # the member access path crosses several of them on every call.
+    target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     # Nothing links against an installed tree, so it needs no link-time name.
     install(TARGETS ${name} LIBRARY DESTINATION lib NAMELINK_SKIP)
   else()

@@ -168,8 +168,9 @@ ole::HRESULT ArgumentBlock::TypeArgument(const ArgumentText& argument, ole::VARI
     return ole::S_OK;
   }
   // Conversion ignores the blanks after a number.
-  if (const auto number = ExpressionScanner::WholeNumber(text.substr(0, text.find_last_not_of(' ') + 1), true)) {
-    SetLong(value, *number);
+  if (std::int32_t number = 0;
+      ExpressionScanner::ReadWholeNumber(text.substr(0, text.find_last_not_of(' ') + 1), true, number)) {
+    SetLong(value, number);
     return ole::S_OK;
   }
   SetText(value, text);
@@ -177,7 +178,7 @@ ole::HRESULT ArgumentBlock::TypeArgument(const ArgumentText& argument, ole::VARI
 }
 
 ole::HRESULT ArgumentBlock::TypeSetValue(const SetValue& setValue, ole::VARIANT& value) {
-  if (const auto number = setValue.WholeNumber()) {
+  if (const auto& number = setValue.WholeNumber()) {
     SetLong(value, *number);
     return ole::S_OK;
   }
@@ -189,8 +190,8 @@ ole::HRESULT ArgumentBlock::TypeSetValue(const SetValue& setValue, ole::VARIANT&
     SetText(value, ExpressionScanner::QuotedContent(text));
     return ole::S_OK;
   }
-  if (const auto number = ExpressionScanner::WholeNumber(text, false)) {
-    SetLong(value, *number);
+  if (std::int32_t number = 0; ExpressionScanner::ReadWholeNumber(text, false, number)) {
+    SetLong(value, number);
     return ole::S_OK;
   }
   SetText(value, text);

@@ -58,7 +58,19 @@ private:
 ControlSlot::ControlSlot(ContainerWindow& window, std::int16_t controlNumber)
     : window_(window), controlNumber_(controlNumber) {}
 
-ControlSlot::~ControlSlot() { Deactivate(); }
+ControlSlot::~ControlSlot() {
+  Deactivate();
+  // The access under way outlives the slot and gives back what it holds.
+  if (outermostAccess_ != nullptr) {
+    outermostAccess_->slot_ = nullptr;
+  }
+}
+
+void ControlSlot::LetGo(ole::ComPtr<ole::IUnknown> reference) {
+  if (outermostAccess_ != nullptr) {
+    outermostAccess_->letGo_.push_back(std::move(reference));
+  }
+}
 
 ole::HRESULT ControlSlot::Create(std::string_view progId) {
   Deactivate();
@@ -99,9 +111,9 @@ void ControlSlot::Deactivate() {
   if (automation_) {
     ReferenceTable::Instance().Forget(automation_.get());
   }
-  automation_.Reset();
+  LetGo(ole::ComPtr<ole::IUnknown>::Adopt(automation_.Detach()));
   source.Reset();
-  control_.Reset();
+  LetGo(std::move(control_));
   ole::CoUninitialize();
   deactivating_ = false;
 }

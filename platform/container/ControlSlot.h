@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace container {
 
@@ -30,6 +31,41 @@ using EventCallback =
 // delivery is over.
 class ControlSlot {
 public:
+  // Keeps the slot's control alive while the container calls it, even when
+  // the call deactivates or replaces the control, or ends the window.
+  // Every member access crosses here, so it takes no reference of its own
+  // (two atomic operations): the slot instead hands whatever references it
+  // lets go of meanwhile to the outermost access on it, which gives them
+  // back when it ends.
+  class Access {
+  public:
+    explicit Access(ControlSlot& slot) : slot_(&slot), automation_(slot.Automation()) {
+      if (slot.outermostAccess_ != nullptr) {
+        slot_ = nullptr;
+        return;
+      }
+      slot.outermostAccess_ = this;
+    }
+    Access(const Access&) = delete;
+    Access& operator=(const Access&) = delete;
+    ~Access() {
+      if (slot_ != nullptr) {
+        slot_->outermostAccess_ = nullptr;
+      }
+    }
+
+    // The control's automation interface as it was when the access began.
+    ole::IDispatch& Automation() const { return *automation_; }
+
+  private:
+    friend class ControlSlot;
+
+    // The slot, while this is its outermost access; null otherwise.
+    ControlSlot* slot_;
+    ole::IDispatch* automation_;
+    std::vector<ole::ComPtr<ole::IUnknown>> letGo_;
+  };
+
   ControlSlot(ContainerWindow& window, std::int16_t controlNumber);
   ControlSlot(const ControlSlot&) = delete;
   ControlSlot& operator=(const ControlSlot&) = delete;
@@ -61,6 +97,10 @@ public:
 private:
   class EventSink;
 
+  // Releases a reference of the slot's, or hands it to the access under
+  // way, whose control must outlive it.
+  void LetGo(ole::ComPtr<ole::IUnknown> reference);
+
   ContainerWindow& window_;
   const std::int16_t controlNumber_;
   ole::ComPtr<ole::IUnknown> control_;
@@ -68,6 +108,7 @@ private:
   ole::ComPtr<EventSink> sink_;
   EventCallback callback_;
   std::string lastEventName_;
+  Access* outermostAccess_ = nullptr;
   bool reportExceptions_ = false;
   bool deactivating_ = false;
 };

@@ -103,7 +103,10 @@ bool ScanArgumentList(std::string_view text, std::size_t at, std::size_t argumen
 
 } // namespace
 
-std::optional<std::int32_t> ExpressionScanner::LeadingPropertyNumber(std::string_view text) {
+std::optional<std::int32_t> ExpressionScanner::ContainerPropertyNumber(std::string_view text) {
+  if (!MayNameContainerProperty(text)) {
+    return std::nullopt;
+  }
   std::size_t digits = 0;
   while (digits < text.size() && IsDigit(text[digits])) {
     ++digits;
@@ -155,29 +158,30 @@ std::string ExpressionScanner::UndoubleQuotes(std::string_view content) {
   return undoubled;
 }
 
-std::optional<std::int32_t> ExpressionScanner::WholeNumber(std::string_view text, bool allowPlus) {
+bool ExpressionScanner::ReadWholeNumber(std::string_view text, bool allowPlus, std::int32_t& number) {
   const bool negative = !text.empty() && text.front() == '-';
   const bool hasSign = negative || (allowPlus && !text.empty() && text.front() == '+');
   const std::string_view digits = text.substr(hasSign ? 1 : 0);
   if (digits.empty()) {
-    return std::nullopt;
+    return false;
   }
   constexpr std::int64_t kLargestMagnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
   std::int64_t magnitude = 0;
   for (const char c : digits) {
     if (!IsDigit(c)) {
-      return std::nullopt;
+      return false;
     }
     magnitude = magnitude * 10 + (c - '0');
     if (magnitude > kLargestMagnitude) {
-      return std::nullopt;
+      return false;
     }
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value > std::numeric_limits<std::int32_t>::max()) {
-    return std::nullopt;
+    return false;
   }
-  return static_cast<std::int32_t>(value);
+  number = static_cast<std::int32_t>(value);
+  return true;
 }
 
 } // namespace container

@@ -39,15 +39,17 @@ struct ScannedExpression {
 // one pass over the text, so its cost grows with the text's length alone.
 class ExpressionScanner {
 public:
+  // Whether the text can name a container property at all: member
+  // expressions, the usual case, start with no digit. Asked first, inline,
+  // it keeps their path clear of the optional below, which the compiler
+  // builds in memory a byte at a time and reads back whole, a stall on
+  // every access.
+  static bool MayNameContainerProperty(std::string_view text) {
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+  }
   // The container property that the text names by the decimal number it
   // starts with, or nothing when the text is a member expression.
-  static std::optional<std::int32_t> ContainerPropertyNumber(std::string_view text) {
-    // Member expressions, the usual case, are told apart here, inline.
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
-      return std::nullopt;
-    }
-    return LeadingPropertyNumber(text);
-  }
+  static std::optional<std::int32_t> ContainerPropertyNumber(std::string_view text);
 
   // Takes a member expression apart, keeping at most argumentLimit
   // arguments. False when it breaks off: no member name, an argument list
@@ -63,11 +65,11 @@ public:
   static std::string UndoubleQuotes(std::string_view content);
 
   // An optional sign (a "+" only when allowPlus) and at least one decimal
-  // digit, nothing else, within the range of a 32-bit integer.
-  static std::optional<std::int32_t> WholeNumber(std::string_view text, bool allowPlus);
-
-private:
-  static std::optional<std::int32_t> LeadingPropertyNumber(std::string_view text);
+  // digit, nothing else, within the range of a 32-bit integer; false for
+  // any other text. Every number argument is read here, so the number
+  // comes back through a reference and not as an optional, which the
+  // compiler returns through memory with a stall.
+  static bool ReadWholeNumber(std::string_view text, bool allowPlus, std::int32_t& number);
 };
 
 } // namespace container

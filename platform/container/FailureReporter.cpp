@@ -14,7 +14,7 @@ constexpr const char* kOleErrorCaption = "OLE Error";
 } // namespace
 
 FailureReporter::FailureReporter(const ControlSlot& slot)
-    : enabled_(slot.ReportsExceptions()), owner_(&slot.Window()) {}
+    : enabled_(slot.ReportsExceptions()), owner_(slot.Window().Reference()) {}
 
 std::string FailureReporter::StatusText(ole::HRESULT status) {
   char text[16];

@@ -59,13 +59,16 @@ class WideName {
 public:
   explicit WideName(std::string_view name) {
     if (name.size() < kInPlace) {
-      std::size_t at = 0;
-      while (at < name.size() && static_cast<unsigned char>(name[at]) < 0x80) {
-        inPlace_[at] = static_cast<ole::OLECHAR>(name[at]);
-        ++at;
+      // Widens every byte and looks at what it widened only at the end, a
+      // loop without exits that the compiler turns into vector code.
+      unsigned char allBits = 0;
+      for (std::size_t at = 0; at < name.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        allBits |= byte;
+        inPlace_[at] = byte;
       }
-      if (at == name.size()) {
-        inPlace_[at] = u'\0';
+      if (allBits < 0x80) {
+        inPlace_[name.size()] = u'\0';
         text_ = inPlace_.data();
         return;
       }
@@ -87,7 +90,7 @@ private:
 
 // Resolves the member name afresh for each invocation kind and invokes it
 // with that kind, until one kind succeeds. The outcome is the last
-// attempt's.
+// attempt's. A result, when asked for, comes in empty.
 void InvokeMember(ole::IDispatch& automation, std::string_view name, std::span<const std::uint16_t> kinds,
                   ArgumentBlock& arguments, ole::VARIANT* result, const FailureReporter& reporter,
                   InvokeOutcome& outcome) {
@@ -103,13 +106,14 @@ void InvokeMember(ole::IDispatch& automation, std::string_view name, std::span<c
     }
     outcome.ClearException();
     outcome.argumentError = 0;
-    if (result != nullptr) {
-      ole::VariantClear(result);
-    }
     outcome.status = automation.Invoke(member, ole::IID_NULL, ole::LOCALE_SYSTEM_DEFAULT, kind, params, result,
                                        &outcome.exception, &outcome.argumentError);
     if (ole::Succeeded(outcome.status)) {
       return;
+    }
+    // The next attempt starts from an empty result, as the first did.
+    if (result != nullptr) {
+      ole::VariantClear(result);
     }
   }
 }
@@ -139,20 +143,23 @@ bool IsObject(const ole::VARIANT& value) {
   return (value.vt & ole::VT_ARRAY) == 0 && (type == ole::VT_DISPATCH || type == ole::VT_UNKNOWN);
 }
 
-std::string ResultText(const ole::VARIANT& returned, std::string_view expression, const FailureReporter& reporter) {
+// Writes the result's text, reusing the text's buffer.
+void ResultText(const ole::VARIANT& returned, std::string_view expression, const FailureReporter& reporter,
+                std::string& text) {
   const ole::VARIANT& result = *ole::VariantDeref(&returned);
   ole::HRESULT failure = ole::DISP_E_TYPEMISMATCH;
   if (IsObject(result)) {
-    if (auto text = ObjectText(ObjectOf(result))) {
-      return std::move(*text);
+    if (auto objectText = ObjectText(ObjectOf(result))) {
+      text = std::move(*objectText);
+      return;
     }
   } else if (result.vt == ole::VT_ERROR) {
     failure = result.scode;
-  } else if (std::string text; ole::VariantToText(result, text)) {
-    return text;
+  } else if (ole::VariantToText(result, text)) {
+    return;
   }
   reporter.GetFailed(failure, expression);
-  return kGetPropertyFailed;
+  text = kGetPropertyFailed;
 }
 
 // Container properties are read, set and performed by number.
@@ -211,11 +218,11 @@ void CallContainerProperty(const Target& target, std::int32_t property) {
 enum class Access { Done, BrokeOff, Failed };
 
 // Performs a get (result not null) or a call of a member expression.
-// Reference arguments and the control's interface are held for the whole
-// access, so the control may deactivate itself meanwhile.
+// Reference arguments and the control are held for the whole access, so
+// the control may deactivate itself meanwhile.
 Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const std::uint16_t> withArguments,
                  std::span<const std::uint16_t> bare, ole::VARIANT* result, const FailureReporter& reporter) {
-  const ole::ComPtr<ole::IDispatch> automation(slot.Automation());
+  const ControlSlot::Access access(slot);
   ScannedExpression scanned;
   if (!ExpressionScanner::Scan(expression, ScannedExpression::kMaxArguments, scanned)) {
     return Access::BrokeOff;
@@ -224,7 +231,7 @@ Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const
   InvokeOutcome outcome;
   outcome.status = arguments.TypeArguments(scanned);
   if (ole::Succeeded(outcome.status)) {
-    InvokeMember(*automation.get(), scanned.name, scanned.hasArgumentList ? withArguments : bare, arguments, result,
+    InvokeMember(access.Automation(), scanned.name, scanned.hasArgumentList ? withArguments : bare, arguments, result,
                  reporter, outcome);
     arguments.CopyBackTextVariables();
   }
@@ -236,18 +243,6 @@ Access GetOrCall(ControlSlot& slot, std::string_view expression, std::span<const
 }
 
 } // namespace
-
-SetValue::SetValue(std::int64_t number) : number_(number) {
-  if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
-    wholeNumber_ = static_cast<std::int32_t>(number);
-  }
-}
-
-SetValue SetValue::Long(std::int32_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::Short(std::int16_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::Byte(std::uint8_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::UShort(std::uint16_t value) { return SetValue(std::int64_t{value}); }
-SetValue SetValue::ULong(std::uint32_t value) { return SetValue(std::int64_t{value}); }
 
 SetValue SetValue::String(std::string_view text, std::size_t length) { return SetValue(ole::FixedText(text, length)); }
 
@@ -266,33 +261,49 @@ std::string_view SetValue::Rendered() const {
   return text::TrimTrailingBlanks(rendered_);
 }
 
-std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
+namespace {
+
+// GetMember's work, writing the result into the one text it hands back.
+void ReadMember(WindowReference window, std::int16_t controlNumber, std::string_view expression, std::string& text) {
   const Target target = Resolve(window, controlNumber);
   if (target.window == nullptr) {
-    return {};
+    return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    return GetContainerProperty(target, *property, controlNumber);
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      text = GetContainerProperty(target, *property, controlNumber);
+      return;
+    }
   }
   if (target.slot == nullptr) {
-    return {};
+    return;
   }
   if (target.slot->Automation() == nullptr) {
-    return kNoAutomationInterface;
+    text = kNoAutomationInterface;
+    return;
   }
   const FailureReporter reporter(*target.slot);
   ole::VariantHolder result;
   switch (GetOrCall(*target.slot, expression, kGetWithArguments, kGetBare, result.get(), reporter)) {
   case Access::BrokeOff:
     reporter.GetFailed(ole::E_INVALIDARG, expression);
-    return kGetPropertyFailed;
+    text = kGetPropertyFailed;
+    return;
   case Access::Failed:
-    return {};
+    return;
   case Access::Done:
     break;
   }
-  return ResultText(result.value(), expression, reporter);
+  ResultText(result.value(), expression, reporter, text);
+}
+
+} // namespace
+
+std::string GetMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
+  std::string text;
+  ReadMember(window, controlNumber, expression, text);
+  return text;
 }
 
 void CallMember(WindowReference window, std::int16_t controlNumber, std::string_view expression) {
@@ -301,9 +312,11 @@ void CallMember(WindowReference window, std::int16_t controlNumber, std::string_
     return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    CallContainerProperty(target, *property);
-    return;
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      CallContainerProperty(target, *property);
+      return;
+    }
   }
   if (target.slot == nullptr || target.slot->Automation() == nullptr) {
     return;
@@ -317,9 +330,11 @@ void SetMember(WindowReference window, std::int16_t controlNumber, std::string_v
     return;
   }
   expression = text::TrimTrailingBlanks(expression);
-  if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
-    SetContainerProperty(target, *property, value.Rendered());
-    return;
+  if (ExpressionScanner::MayNameContainerProperty(expression)) {
+    if (const auto property = ExpressionScanner::ContainerPropertyNumber(expression)) {
+      SetContainerProperty(target, *property, value.Rendered());
+      return;
+    }
   }
   if (target.slot == nullptr || target.slot->Automation() == nullptr) {
     return;
@@ -328,13 +343,13 @@ void SetMember(WindowReference window, std::int16_t controlNumber, std::string_v
   if (!ExpressionScanner::Scan(expression, ScannedExpression::kMaxArguments - 1, scanned)) {
     return;
   }
-  const ole::ComPtr<ole::IDispatch> automation(target.slot->Automation());
+  const ControlSlot::Access access(*target.slot);
   const FailureReporter reporter(*target.slot);
   ArgumentBlock arguments;
   InvokeOutcome outcome;
   outcome.status = arguments.TypeArgumentsAndSetValue(scanned, value);
   if (ole::Succeeded(outcome.status)) {
-    InvokeMember(*automation.get(), scanned.name, kPut, arguments, nullptr, reporter, outcome);
+    InvokeMember(access.Automation(), scanned.name, kPut, arguments, nullptr, reporter, outcome);
     arguments.CopyBackTextVariables();
   }
   if (ole::Failed(outcome.status)) {

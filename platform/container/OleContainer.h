@@ -3,6 +3,7 @@
 #include "platform/container/ContainerWindow.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,11 +28,12 @@ inline constexpr std::int32_t kFirstContainerProperty = 28672;
 // most n - 1 of them).
 class SetValue {
 public:
-  static SetValue Long(std::int32_t value);
-  static SetValue Short(std::int16_t value);
-  static SetValue Byte(std::uint8_t value);
-  static SetValue UShort(std::uint16_t value);
-  static SetValue ULong(std::uint32_t value);
+  // Inline, as the wrapper writes most properties with them.
+  static SetValue Long(std::int32_t value) { return SetValue(std::int64_t{value}); }
+  static SetValue Short(std::int16_t value) { return SetValue(std::int64_t{value}); }
+  static SetValue Byte(std::uint8_t value) { return SetValue(std::int64_t{value}); }
+  static SetValue UShort(std::uint16_t value) { return SetValue(std::int64_t{value}); }
+  static SetValue ULong(std::uint32_t value) { return SetValue(std::int64_t{value}); }
   static SetValue String(std::string_view text, std::size_t length);
   static SetValue CString(std::string_view text, std::size_t length);
   static SetValue Text(std::string_view text);
@@ -42,12 +44,17 @@ public:
   std::string_view Rendered() const;
   // The 32-bit integer that a typed number's rendering reads as, so that
   // the set-value rule need not read it back; nothing for texts and for
-  // numbers beyond 32 bits.
-  std::optional<std::int32_t> WholeNumber() const { return wholeNumber_; }
+  // numbers beyond 32 bits. By reference: a copy is read back whole from
+  // the flag and the number written apart just before, which stalls.
+  const std::optional<std::int32_t>& WholeNumber() const { return wholeNumber_; }
 
 private:
   explicit SetValue(std::string rendered) : rendered_(std::move(rendered)) {}
-  explicit SetValue(std::int64_t number);
+  explicit SetValue(std::int64_t number) : number_(number) {
+    if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+      wholeNumber_ = static_cast<std::int32_t>(number);
+    }
+  }
 
   mutable std::string rendered_;
   std::optional<std::int64_t> number_;

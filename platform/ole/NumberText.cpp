@@ -109,6 +109,32 @@ int DigitAt(const ScannedNumber& number, std::int64_t position) {
   return 0;
 }
 
+// A text that starts, after its blanks, with an optional "-" and at most
+// nine digits followed by nothing that continues a number: what almost
+// every result read as a LONG is. Such a number is read in one pass, and
+// always fits.
+std::optional<std::int32_t> PlainWholeNumber(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const bool negative = text[at] == '-';
+  if (negative) {
+    ++at;
+  }
+  constexpr std::size_t kDigitsThatFit = 9;
+  const std::size_t start = at;
+  std::int32_t value = 0;
+  for (; at < text.size() && IsDigit(text[at]) && at - start < kDigitsThatFit; ++at) {
+    value = value * 10 + (text[at] - '0');
+  }
+  if (at == start || (at < text.size() && (IsDigit(text[at]) || text[at] == '.' || text[at] == ',' || text[at] == 'e' ||
+                                           text[at] == 'E'))) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 } // namespace
 
 std::string NumberText::Long(std::int32_t value) {
@@ -120,6 +146,9 @@ std::string NumberText::Long(std::int32_t value) {
 std::string NumberText::Real(double value) { return ole::RealToText(value); }
 
 std::int32_t NumberText::ReadLong(std::string_view text) {
+  if (const auto plain = PlainWholeNumber(text)) {
+    return *plain;
+  }
   const ScannedNumber number = ScanNumber(text, true, false);
   const auto magnitude = number.found ? Magnitude(number) : std::nullopt;
   if (!magnitude || *magnitude <= 0) {

@@ -135,10 +135,11 @@ Scalar ScalarOf(const VARIANT& value) {
   return scalar;
 }
 
-std::string IntegerText(std::int64_t number) {
+// Written into the caller's text, whose buffer a result read on every
+// access can then reuse.
+void AssignIntegerText(std::int64_t number, std::string& text) {
   char buffer[24];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-  return std::string(buffer, end);
+  text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
 // Rounds half to even, as the automation conversions do.
@@ -257,7 +258,7 @@ HRESULT ToText(const Scalar& scalar, std::string& text) {
     text.clear();
     return S_OK;
   case Scalar::Kind::Integer:
-    text = IntegerText(scalar.integer);
+    AssignIntegerText(scalar.integer, text);
     return S_OK;
   case Scalar::Kind::Real:
     text = RealText(scalar.real, scalar.isSingle ? 7 : 15);
@@ -439,8 +440,6 @@ HRESULT ToInterfaceVariant(const VARIANT& source, VARTYPE wanted, VARIANT& out) 
 
 } // namespace
 
-void VariantInit(VARIANT* value) { std::memset(value, 0, sizeof *value); }
-
 HRESULT VariantClear(VARIANT* value) {
   if (value == nullptr) {
     return E_INVALIDARG;
@@ -595,7 +594,13 @@ VARIANT MakeError(HRESULT code) {
 }
 
 bool VariantToText(const VARIANT& value, std::string& text) {
-  return Succeeded(ToText(ScalarOf(*VariantDeref(&value)), text));
+  const VARIANT& held = *VariantDeref(&value);
+  // A LONG, what most members answer, needs none of the general reduction.
+  if (held.vt == VT_I4) {
+    AssignIntegerText(held.lVal, text);
+    return true;
+  }
+  return Succeeded(ToText(ScalarOf(held), text));
 }
 
 } // namespace ole

@@ -4,6 +4,7 @@
 #include "platform/ole/HResult.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -78,7 +79,9 @@ struct VARIANT {
 };
 static_assert(sizeof(VARIANT) == 16, "VARIANT must keep its 16-byte layout");
 
-void VariantInit(VARIANT* value);
+// Empties a variant without looking at what it held. Inline: every
+// argument and result of a member access starts here.
+inline void VariantInit(VARIANT* value) { std::memset(value, 0, sizeof *value); }
 // Frees what the variant owns (a BSTR, an interface reference, an array)
 // and leaves it empty. By-reference variants own nothing.
 HRESULT VariantClear(VARIANT* value);

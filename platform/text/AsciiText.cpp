@@ -19,11 +19,6 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 } // namespace
 
-std::string_view TrimTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 std::string_view TrimBlanksAndTabs(std::string_view text) { return Trim(text, " \t"); }
 
 std::string_view TrimWhiteSpace(std::string_view text) { return Trim(text, " \t\n\v\f\r"); }

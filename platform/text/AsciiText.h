@@ -10,8 +10,13 @@ namespace text {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Without blanks (' ') at the end.
-std::string_view TrimTrailingBlanks(std::string_view text);
+// Without blanks (' ') at the end. Inline: every member access starts here.
+inline std::string_view TrimTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') {
+    text.remove_suffix(1);
+  }
+  return text;
+}
 // Without blanks and tabs at either end.
 std::string_view TrimBlanksAndTabs(std::string_view text);
 // Without white space (blanks, tabs, line ends) at either end.

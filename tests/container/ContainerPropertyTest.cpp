@@ -1,10 +1,12 @@
 #include "ContainerFixture.h"
 
+#include "platform/ole/ClassRegistry.h"
 #include "platform/ole/ComObject.h"
 #include "platform/ole/ComRuntime.h"
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -189,6 +191,56 @@ TEST(ContainerWindowTest, NoActiveWindowMeansNothingToAddress) {
     container::SetMember(nullptr, 3, "BackColor", container::SetValue::Long(1));
     container::CallMember(nullptr, 3, "Refresh");
   }).join();
+}
+
+// Whatever lets a control go while one of its members is being called, the
+// control lives until that access is over, for gets, sets and calls alike.
+TEST(ControlSlotAccessTest, AControlLetGoDuringItsOwnCallLivesUntilTheAccessEnds) {
+  using Window = std::unique_ptr<container::ContainerWindow>;
+  struct LetGo {
+    const char* how;
+    std::function<void(Window&)> letGo;
+  };
+  const LetGo ways[] = {
+      {"deactivated", [](Window& window) { container::CallMember(window.get(), kSlot, "31951"); }},
+      {"replaced",
+       [](Window& window) { container::SetMember(window.get(), kSlot, "31942", SetValue::Text("Test.Fresh")); }},
+      {"window ended", [](Window& window) { window.reset(); }},
+  };
+  struct AccessKind {
+    const char* name;
+    std::function<void(Window&)> access;
+  };
+  const AccessKind accesses[] = {
+      {"get", [](Window& window) { container::GetMember(window.get(), kSlot, "Drop"); }},
+      {"set", [](Window& window) { container::SetMember(window.get(), kSlot, "Drop", SetValue::Long(1)); }},
+      {"call", [](Window& window) { container::CallMember(window.get(), kSlot, "Drop(1)"); }},
+  };
+  for (const LetGo& way : ways) {
+    for (const AccessKind& kind : accesses) {
+      SCOPED_TRACE(std::string(way.how) + " during a " + kind.name);
+      Window window = std::make_unique<container::ContainerWindow>();
+      window->AddSlot(kSlot);
+      std::vector<bool> destroyed;
+      ole::ClassRegistry::Instance().RegisterFactory("Test.Fresh", [&](const ole::IID& iid, void** object) {
+        auto made = RecordingControl::Create();
+        const std::size_t index = destroyed.size();
+        destroyed.push_back(false);
+        made->OnDestroyed([&destroyed, index] { destroyed[index] = true; });
+        made->AddMember("Drop").OnInvoke([&, index] {
+          way.letGo(window);
+          EXPECT_FALSE(destroyed[index]) << "the control is still being called";
+        });
+        return made->QueryInterface(iid, object);
+      });
+      container::SetMember(window.get(), kSlot, "31942", SetValue::Text("Test.Fresh"));
+      ASSERT_EQ(destroyed.size(), 1u);
+      kind.access(window);
+      EXPECT_TRUE(destroyed[0]) << "the access gave the control back when it ended";
+      window.reset();
+      ole::ClassRegistry::Instance().UnregisterFactory("Test.Fresh");
+    }
+  }
 }
 
 TEST(ContainerWindowTest, ACreatedControlIsAnnouncedToItsWindowAndItsViewIsFoundThroughTheSlot) {

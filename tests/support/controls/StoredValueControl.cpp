@@ -21,6 +21,18 @@ bool LongArgument(const ole::VARIANT& argument, std::int32_t& value) {
   return false;
 }
 
+// Whether a terminated name is the known one. It is read in one pass and
+// no further than its first difference, without counting it first.
+bool IsName(const ole::OLECHAR* name, std::u16string_view known) {
+  for (const char16_t c : known) {
+    if (*name != c) {
+      return false;
+    }
+    ++name;
+  }
+  return *name == u'\0';
+}
+
 } // namespace
 
 ole::ComPtr<StoredValueControl> StoredValueControl::Create() {
@@ -42,8 +54,13 @@ ole::HRESULT StoredValueControl::GetIDsOfNames(const ole::IID&, const ole::OLECH
   if (nameCount != 1) {
     return ole::DISP_E_UNKNOWNNAME;
   }
-  const std::u16string_view name(names[0]);
-  ids[0] = name == u"FillColor" ? kFillColor : name == u"ClientToLogicX" ? kClientToLogicX : ole::DISPID_UNKNOWN;
+  // Known lengths, counted when the control is built.
+  constexpr std::u16string_view kFillColorName = u"FillColor";
+  constexpr std::u16string_view kClientToLogicXName = u"ClientToLogicX";
+  const ole::OLECHAR* name = names[0];
+  ids[0] = IsName(name, kFillColorName)        ? kFillColor
+           : IsName(name, kClientToLogicXName) ? kClientToLogicX
+                                               : ole::DISPID_UNKNOWN;
   return ids[0] == ole::DISPID_UNKNOWN ? ole::DISP_E_UNKNOWNNAME : ole::S_OK;
 }
 
