@@ -1,8 +1,8 @@
 #include "ContainerFixture.h"
 
 #include "platform/ole/ClassRegistry.h"
-#include "platform/ole/ComObject.h"
 #include "platform/ole/ComRuntime.h"
+#include "tests/support/controls/MemberlessControl.h"
 
 #include <gmock/gmock.h>
 
@@ -75,7 +75,7 @@ TEST_F(ContainerTest, DeactivateForgetsTheControlsEntries) {
 // A control that looks its own entry up in the container's table whenever
 // one of its references is given back, as a control that hands out
 // references to its parts may.
-class EntryLookingControl final : public ole::ComObject<EntryLookingControl, ole::IDispatch> {
+class EntryLookingControl final : public testsupport::MemberlessControl<EntryLookingControl> {
 public:
   std::string reference;
   int lookUps = 0;
@@ -86,23 +86,6 @@ public:
       ++lookUps;
     }
     return ComObject::Release();
-  }
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      AddRef();
-      *object = static_cast<ole::IDispatch*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-  ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const*, std::uint32_t, ole::LCID,
-                             ole::DISPID*) override {
-    return ole::DISP_E_UNKNOWNNAME;
-  }
-  ole::HRESULT Invoke(ole::DISPID, const ole::IID&, ole::LCID, std::uint16_t, ole::DISPPARAMS*, ole::VARIANT*,
-                      ole::EXCEPINFO*, std::uint32_t*) override {
-    return ole::DISP_E_MEMBERNOTFOUND;
   }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/container/OleContainer.h"
 #include "platform/ole/ComObject.h"
 #include "platform/ole/ComRuntime.h"
+#include "tests/support/controls/MemberlessControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ constexpr std::int16_t kSlot = 3;
 
 // A control that tells whenever a reference to it is taken or given back:
 // releasing and deactivating touch a control in no other way.
-class WatchedControl final : public ole::ComObject<WatchedControl, ole::IDispatch> {
-  using Base = ole::ComObject<WatchedControl, ole::IDispatch>;
+class WatchedControl final : public testsupport::MemberlessControl<WatchedControl> {
+  using Base = testsupport::MemberlessControl<WatchedControl>;
 
 public:
   static ole::ComPtr<WatchedControl> Create() { return ole::ComPtr<WatchedControl>::Adopt(new WatchedControl); }
@@ -38,26 +39,9 @@ public:
     Touched();
     return Base::Release();
   }
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      *object = static_cast<ole::IDispatch*>(this);
-      AddRef();
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-  ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const*, std::uint32_t, ole::LCID,
-                             ole::DISPID*) override {
-    return ole::DISP_E_UNKNOWNNAME;
-  }
-  ole::HRESULT Invoke(ole::DISPID, const ole::IID&, ole::LCID, std::uint16_t, ole::DISPPARAMS*, ole::VARIANT*,
-                      ole::EXCEPINFO*, std::uint32_t*) override {
-    return ole::DISP_E_MEMBERNOTFOUND;
-  }
 
 private:
-  friend Base;
+  friend ole::ComObject<WatchedControl, ole::IDispatch>;
   WatchedControl() = default;
   ~WatchedControl() override = default;
 
