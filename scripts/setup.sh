@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   librsvg2-bin poppler-utils
   desktop-file-utils appstream dpkg-dev
+  dbus-daemon dbus-bin xfconf
 )
 
 missing=()

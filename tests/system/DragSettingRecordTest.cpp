@@ -16,10 +16,6 @@ using testsupport::WaitingChild;
 
 class DragSettingRecordTest : public TemporarySettingsFolder {
 protected:
-  static std::string RecordText(const ProcessIdentity& run) {
-    return "[SwitchedOffBy]\nProcessId=" + std::to_string(run.processId) +
-           "\nStartTime=" + std::to_string(run.startTime) + "\nBootId=" + run.bootId + "\n";
-  }
   // The state that a run which switched the setting off leaves when it ends
   // abnormally: the setting stored off and the run's note beside it.
   static void LeftBy(const ProcessIdentity& run) {
