@@ -18,28 +18,22 @@ constexpr int kTimeoutMs = 30000;
 
 const QStringList kBoxMove = {"--channel", "xfwm4", "--property", "/general/box_move"};
 
-// A session bus that listens in the folder given, allows everything to
-// whoever runs it, and finds services where a desktop's session bus finds
-// them, or nowhere.
-QString BusConfiguration(const QString& folder, PrivateSessionBus::Services services) {
-  const QString serviceFolders =
-      services == PrivateSessionBus::Services::Installed ? "  <standard_session_servicedirs/>\n" : "";
-  return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-         " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-         "<busconfig>\n"
-         "  <type>session</type>\n"
-         "  <listen>unix:dir=" +
-         folder +
-         "</listen>\n"
-         "  <auth>EXTERNAL</auth>\n" +
-         serviceFolders +
-         "  <policy context=\"default\">\n"
-         "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-         "    <allow eavesdrop=\"true\"/>\n"
-         "    <allow own=\"*\"/>\n"
-         "  </policy>\n"
-         "</busconfig>\n";
-}
+// A session bus that listens in the folder %1 and allows everything to
+// whoever runs it; %2 names the folders it finds services in.
+constexpr char kBusConfiguration[] = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=%1</listen>
+  <auth>EXTERNAL</auth>
+  %2
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
 
 // Takes every call and answers none.
 class SilentObject : public QDBusVirtualObject {
@@ -61,7 +55,9 @@ PrivateSessionBus::PrivateSessionBus(Services services) {
   if (!configuration.open(QIODevice::WriteOnly)) {
     return;
   }
-  configuration.write(BusConfiguration(folder_.path(), services).toUtf8());
+  // Where a desktop's session bus finds its services, or nowhere.
+  const QString serviceFolders = services == Services::Installed ? "<standard_session_servicedirs/>" : "";
+  configuration.write(QString(kBusConfiguration).arg(folder_.path(), serviceFolders).toUtf8());
   configuration.close();
 
   // What the bus's services see of the user's folders.
@@ -117,14 +113,10 @@ QString PrivateSessionBus::BoxMove() const {
   return query.exitCode == 0 ? query.output : QString();
 }
 
-void PrivateSessionBus::SetBoxMove(bool boxMove) const {
-  const Query query =
-      XfconfQuery(kBoxMove + QStringList{"--create", "--type", "bool", "--set", boxMove ? "true" : "false"});
-  ASSERT_EQ(query.exitCode, 0) << query.output.toStdString();
-}
-
-void PrivateSessionBus::ResetBoxMove() const {
-  const Query query = XfconfQuery(kBoxMove + QStringList{"--reset"});
+void PrivateSessionBus::SetBoxMove(std::optional<bool> boxMove) const {
+  const QStringList change = boxMove ? QStringList{"--create", "--type", "bool", "--set", *boxMove ? "true" : "false"}
+                                     : QStringList{"--reset"};
+  const Query query = XfconfQuery(kBoxMove + change);
   ASSERT_EQ(query.exitCode, 0) << query.output.toStdString();
 }
 

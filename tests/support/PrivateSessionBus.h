@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 class QDBusVirtualObject;
 
@@ -47,10 +48,9 @@ public:
   // xfwm4's box_move on this bus as xfconf-query reads it: "true" or
   // "false", and empty while it is unset.
   QString BoxMove() const;
-  // Sets box_move through xfconf-query, or unsets it; fails the test when
-  // it cannot.
-  void SetBoxMove(bool boxMove) const;
-  void ResetBoxMove() const;
+  // Sets box_move through xfconf-query, or unsets it with nothing; fails
+  // the test when it cannot.
+  void SetBoxMove(std::optional<bool> boxMove) const;
 
   // Takes the name on this bus for an owner that never answers a call, as
   // a service that hangs.

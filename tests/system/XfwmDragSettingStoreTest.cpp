@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sys {
@@ -19,6 +20,8 @@ namespace {
 using testsupport::PrivateSessionBus;
 using testsupport::WaitingChild;
 
+// Long enough for any bus to answer, or to start xfconf's service, on a
+// busy machine.
 constexpr std::chrono::seconds kPatient{30};
 
 // This process's session bus is a bus of its own with xfconf's service on
@@ -59,18 +62,15 @@ protected:
 
 TEST_F(XfwmDragSettingTest, FullWindowDragIsOnWhileXfwm4MovesMoreThanABox) {
   const struct {
-    const char* boxMove;
+    std::optional<bool> boxMove;
+    const char* shown;
     std::int32_t dragFullWindows;
-  } cases[] = {{"unset", 1}, {"true", 0}, {"false", 1}};
-  for (const auto& [boxMove, dragFullWindows] : cases) {
-    SCOPED_TRACE(boxMove);
-    if (std::string_view(boxMove) == "unset") {
-      Bus().ResetBoxMove();
-    } else {
-      Bus().SetBoxMove(std::string_view(boxMove) == "true");
-    }
+  } cases[] = {{std::nullopt, "", 1}, {true, "true", 0}, {false, "false", 1}};
+  for (const auto& [boxMove, shown, dragFullWindows] : cases) {
+    SCOPED_TRACE(shown);
+    Bus().SetBoxMove(boxMove);
     EXPECT_EQ(DragFullWindows(), dragFullWindows);
-    EXPECT_EQ(Bus().BoxMove(), std::string_view(boxMove) == "unset" ? "" : boxMove) << "reading changes nothing";
+    EXPECT_EQ(Bus().BoxMove(), shown) << "reading changes nothing";
   }
   EXPECT_EQ(StoredText(), std::nullopt) << "no settings file beside xfwm4's setting";
 }
