@@ -27,7 +27,8 @@ public:
     // The services installed on the system, which the bus starts when they
     // are first called.
     Installed,
-    // None: a call to any service's name is refused at once.
+    // None: a call to a name that no one on the bus owns is refused at
+    // once.
     None,
   };
 
