@@ -50,11 +50,22 @@ QScrollBar* MakeBar(Qt::Orientation orientation, QWidget& view) {
   return bar;
 }
 
+// The square where the two bars meet shows the window's background, and
+// the mouse there reaches no object below it.
+QWidget* MakeCorner(QWidget& view) {
+  auto* corner = new QWidget(&view);
+  corner->setAutoFillBackground(true);
+  corner->setBackgroundRole(QPalette::Window);
+  corner->setAttribute(Qt::WA_NoMousePropagation);
+  corner->hide();
+  return corner;
+}
+
 } // namespace
 
 ViewScroller::ViewScroller(DrawingControl& control, QWidget& view)
     : control_(control), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
-      vertical_(MakeBar(Qt::Vertical, view)) {
+      vertical_(MakeBar(Qt::Vertical, view)), corner_(MakeCorner(view)) {
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     QObject::connect(bar, &QScrollBar::valueChanged, &view, [this] { ScrollToBars(); });
   }
@@ -77,8 +88,10 @@ void ViewScroller::LayOut() {
   }
   horizontal_->setGeometry(0, view_.height() - extent, view_.width() - (down ? extent : 0), extent);
   vertical_->setGeometry(view_.width() - extent, 0, extent, view_.height() - (across ? extent : 0));
+  corner_->setGeometry(view_.width() - extent, view_.height() - extent, extent, extent);
   horizontal_->setVisible(across);
   vertical_->setVisible(down);
+  corner_->setVisible(across && down);
   control_.SetClientSize(ClientArea().size(), view_.size());
 
   const ViewTransform transform = control_.Transform();

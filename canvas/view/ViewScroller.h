@@ -13,11 +13,12 @@ namespace canvas {
 
 class DrawingControl;
 
-// The scroll bars of a drawing control's view and what scrolls and zooms
-// it. The bars are the model of the scroll position in pixels: the wheel
-// and the keys move them even while ScrollBars hides them, and every move
-// becomes the picture's offsets (PicXOfs, PicYOfs) through the control, so
-// that the view shows it from one place (DrawingView::ViewChanged).
+// The scroll bars of a drawing control's view, with the square of the
+// window's background where they meet, and what scrolls and zooms it. The
+// bars are the model of the scroll position in pixels: the wheel and the
+// keys move them even while ScrollBars hides them, and every move becomes
+// the picture's offsets (PicXOfs, PicYOfs) through the control, so that
+// the view shows it from one place (DrawingView::ViewChanged).
 //
 // The wheel scrolls vertically, Shift+wheel horizontally, Ctrl+wheel zooms
 // about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus and
@@ -53,6 +54,7 @@ private:
   QWidget& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
+  QWidget* corner_;
 };
 
 } // namespace canvas

@@ -212,6 +212,27 @@ TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
   EXPECT_DOUBLE_EQ(Real("ZoomFactor"), kMaxZoom);
 }
 
+TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
+  control_.Add(2, 100, 100, 900, 900);
+  control_.Set("FillColor", 0x0000FF);
+  Zoom(2);
+  ASSERT_TRUE(Shows(Qt::Horizontal) && Shows(Qt::Vertical));
+  QScrollBar& across = Bar(Qt::Horizontal);
+  QScrollBar& down = Bar(Qt::Vertical);
+  across.setValue(across.maximum() / 2);
+  down.setValue(down.maximum() / 2);
+  const QRect corner(down.x(), across.y(), down.width(), across.height());
+  ASSERT_EQ(Drawn().TopmostAt(Control().Transform().ToLogical(corner.center()), 0, true), 1)
+      << "the rectangle lies under the corner";
+  const QImage image = View().grab().toImage();
+  const QColor background = View().palette().color(QPalette::Window);
+  for (int y = corner.top(); y <= corner.bottom(); ++y) {
+    for (int x = corner.left(); x <= corner.right(); ++x) {
+      ASSERT_EQ(image.pixelColor(x, y), background) << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST_F(ViewNavigationTest, CtrlPlusAndMinusZoomAboutTheCentreAndCtrlZeroFitsThePage) {
   control_.Set("AutoScale", 0);
   const Point before = Control().Transform().ToLogical(ClientCentre());
