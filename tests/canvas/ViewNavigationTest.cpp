@@ -233,6 +233,44 @@ TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
   }
 }
 
+TEST_F(ViewNavigationTest, TheViewShowsTheStylesFocusFrameWhileItHasTheFocus) {
+  View().clearFocus();
+  ASSERT_EVENTUALLY_TRUE(!View().hasFocus());
+  const QImage unfocused = View().grab().toImage();
+  View().setFocus(Qt::TabFocusReason);
+  ASSERT_EVENTUALLY_TRUE(View().hasFocus());
+  const QImage focused = View().grab().toImage();
+  // The frame: pixels that changed, near each edge of the view and nowhere
+  // in its middle.
+  const QRect middle = View().rect().adjusted(8, 8, -8, -8);
+  int insideChanges = 0;
+  int top = 0;
+  int bottom = 0;
+  int left = 0;
+  int right = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (focused.pixelColor(x, y) == unfocused.pixelColor(x, y)) {
+        continue;
+      }
+      insideChanges += middle.contains(x, y) ? 1 : 0;
+      top += y < middle.top() ? 1 : 0;
+      bottom += y > middle.bottom() ? 1 : 0;
+      left += x < middle.left() ? 1 : 0;
+      right += x > middle.right() ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(insideChanges, 0);
+  EXPECT_GT(top, 100);
+  EXPECT_GT(bottom, 100);
+  EXPECT_GT(left, 100);
+  EXPECT_GT(right, 100);
+
+  View().clearFocus();
+  ASSERT_EVENTUALLY_TRUE(!View().hasFocus());
+  EXPECT_EQ(View().grab().toImage(), unfocused) << "no frame without the focus";
+}
+
 TEST_F(ViewNavigationTest, CtrlPlusAndMinusZoomAboutTheCentreAndCtrlZeroFitsThePage) {
   control_.Set("AutoScale", 0);
   const Point before = Control().Transform().ToLogical(ClientCentre());
