@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
@@ -69,6 +70,16 @@ ViewScroller::ViewScroller(DrawingControl& control, QWidget& view)
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     QObject::connect(bar, &QScrollBar::valueChanged, &view, [this] { ScrollToBars(); });
   }
+  // The drawing is its window's only zoomable thing: the zoom keys reach
+  // it whichever of the window's widgets has the focus.
+  const auto bind = [&view](QKeyCombination keys, auto action) {
+    new QShortcut(QKeySequence(keys), &view, action, Qt::WindowShortcut);
+  };
+  bind(Qt::CTRL | Qt::Key_0, [this] { control_.FitView(); });
+  for (const Qt::Key in : {Qt::Key_Plus, Qt::Key_Equal}) {
+    bind(Qt::CTRL | in, [this] { ZoomAboutCentre(kZoomStep); });
+  }
+  bind(Qt::CTRL | Qt::Key_Minus, [this] { ZoomAboutCentre(1 / kZoomStep); });
 }
 
 void ViewScroller::LayOut() {
@@ -133,27 +144,13 @@ bool ViewScroller::Wheel(const QWheelEvent& event) {
   return true;
 }
 
+void ViewScroller::ZoomAboutCentre(double factor) {
+  ZoomAbout(QRectF(ClientArea()).center(), control_.GetDrawing().Picture().zoom * factor);
+}
+
 bool ViewScroller::Key(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers =
       event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  const QPointF centre = QRectF(ClientArea()).center();
-  const double zoom = control_.GetDrawing().Picture().zoom;
-  if (modifiers.testFlag(Qt::ControlModifier)) {
-    switch (event.key()) {
-    case Qt::Key_0:
-      control_.FitView();
-      return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      ZoomAbout(centre, zoom * kZoomStep);
-      return true;
-    case Qt::Key_Minus:
-      ZoomAbout(centre, zoom / kZoomStep);
-      return true;
-    default:
-      return false;
-    }
-  }
   if (modifiers != Qt::NoModifier) {
     return false;
   }

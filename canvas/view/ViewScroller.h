@@ -21,10 +21,12 @@ class DrawingControl;
 // the view shows it from one place (DrawingView::ViewChanged).
 //
 // The wheel scrolls vertically, Shift+wheel horizontally, Ctrl+wheel zooms
-// about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus and
-// Ctrl+minus zoom about the centre; the arrow keys scroll by a step, Page
-// Up and Page Down by a page, Home and End to the top and the bottom.
-// Zooming stays within the zoom range the control takes.
+// about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus (or
+// Ctrl+=) and Ctrl+minus zoom about the centre, whichever widget of the
+// view's window has the focus; while the view has it, the arrow keys
+// scroll by a step, Page Up and Page Down by a page, Home and End to the
+// top and the bottom. Zooming stays within the zoom range the control
+// takes.
 class ViewScroller {
 public:
   ViewScroller(DrawingControl& control, QWidget& view);
@@ -49,6 +51,7 @@ public:
 
 private:
   void ScrollToBars();
+  void ZoomAboutCentre(double factor);
 
   DrawingControl& control_;
   QWidget& view_;
