@@ -106,17 +106,22 @@ void ViewScroller::LayOut() {
   control_.SetClientSize(ClientArea().size(), view_.size());
 
   const ViewTransform transform = control_.Transform();
-  const QSizeF client = ClientArea().size();
-  const QSizeF limits = transform.ScrollLimits(picture, client);
+  const QSizeF limits = transform.ScrollLimits(picture, ClientArea().size());
+  const QPointF scroll = control_.ScrollPosition();
+  // A zoom about the mouse may have stood the page off its place on the
+  // desk: the bar reaches as far as the view stands, and scrolling back
+  // over the page takes that reach away.
   const auto set = [](QScrollBar* bar, double limit, double shown, double scale, int page) {
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, static_cast<int>(std::lround(std::min(limit * scale, kLongestScroll))));
+    const int position = static_cast<int>(std::lround(std::clamp(shown * scale, -kLongestScroll, kLongestScroll)));
+    const int reach = static_cast<int>(std::lround(std::min(limit * scale, kLongestScroll)));
+    bar->setRange(std::min(0, position), std::max(reach, position));
     bar->setPageStep(page);
     bar->setSingleStep(std::max(1, page / 20));
-    bar->setValue(static_cast<int>(std::lround(std::clamp(shown * scale, 0.0, kLongestScroll))));
+    bar->setValue(position);
   };
-  set(horizontal_, limits.width(), transform.Origin().x - picture.picLeft, transform.ScaleX(), ClientArea().width());
-  set(vertical_, limits.height(), transform.Origin().y - picture.picTop, transform.ScaleY(), ClientArea().height());
+  set(horizontal_, limits.width(), scroll.x(), transform.ScaleX(), ClientArea().width());
+  set(vertical_, limits.height(), scroll.y(), transform.ScaleY(), ClientArea().height());
 }
 
 QRect ViewScroller::ClientArea() const {
@@ -194,15 +199,14 @@ void ViewScroller::Reveal(const QRectF& pixels) {
 }
 
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
-  const PictureSettings& picture = control_.GetDrawing().Picture();
   const Point anchor = control_.Transform().ToLogical(pixel);
   // The new zoom lays the bars out anew, which may narrow the client area.
-  control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), picture.picXOfs, picture.picYOfs);
+  const QPointF scroll = control_.ScrollPosition();
+  control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
   const ViewTransform zoomed = control_.Transform();
-  const QSizeF limits = zoomed.ScrollLimits(picture, ClientArea().size());
-  control_.PlaceView(picture.zoom,
-                     std::clamp(anchor.x - picture.picLeft - pixel.x() / zoomed.ScaleX(), 0.0, limits.width()),
-                     std::clamp(anchor.y - picture.picTop - pixel.y() / zoomed.ScaleY(), 0.0, limits.height()));
+  const Point shown = zoomed.ToLogical(pixel);
+  control_.PlaceView(control_.GetDrawing().Picture().zoom, control_.ScrollPosition().x() + anchor.x - shown.x,
+                     control_.ScrollPosition().y() + anchor.y - shown.y);
 }
 
 void ViewScroller::ScrollToBars() {

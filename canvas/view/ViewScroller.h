@@ -17,8 +17,8 @@ class DrawingControl;
 // window's background where they meet, and what scrolls and zooms it. The
 // bars are the model of the scroll position in pixels: the wheel and the
 // keys move them even while ScrollBars hides them, and every move becomes
-// the picture's offsets (PicXOfs, PicYOfs) through the control, so that
-// the view shows it from one place (DrawingView::ViewChanged).
+// the view's place through the control (DrawingControl::PlaceView), so
+// that the view shows it from one place (DrawingView::ViewChanged).
 //
 // The wheel scrolls vertically, Shift+wheel horizontally, Ctrl+wheel zooms
 // about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus (or

@@ -212,6 +212,58 @@ TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
   EXPECT_DOUBLE_EQ(Real("ZoomFactor"), kMaxZoom);
 }
 
+TEST_F(ViewNavigationTest, CtrlWheelKeepsThePointUnderTheMouseWhereThePageStandsOnTheDesk) {
+  // A quarter into the rectangle sample of the opening drawing, well off
+  // the page's centre on both axes.
+  const Point target{207.5, 175};
+  for (const QSize size : {QSize(640, 480), QSize(480, 640)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    Slot().resize(size);
+    ASSERT_EVENTUALLY_EQ(View().size(), size);
+    Key(Qt::Key_0, Qt::ControlModifier);
+    const QPoint over = At(target.x, target.y);
+    const auto notch = [&](int angle) {
+      const Point before = Control().Transform().ToLogical(over);
+      Wheel(over, {0, angle}, Qt::ControlModifier);
+      const QPointF after = Control().Transform().ToDevice(before);
+      EXPECT_NEAR(after.x(), over.x(), 1);
+      EXPECT_NEAR(after.y(), over.y(), 1);
+    };
+    for (int in = 1; in <= 6; ++in) {
+      SCOPED_TRACE(testing::Message() << "notch in " << in);
+      notch(120);
+    }
+    EXPECT_TRUE(Shows(Qt::Horizontal) && Shows(Qt::Vertical)) << "the page outgrew the view on the way";
+    for (int out = 1; out <= 6; ++out) {
+      SCOPED_TRACE(testing::Message() << "notch out " << out);
+      notch(-120);
+    }
+    EXPECT_FALSE(Shows(Qt::Horizontal) || Shows(Qt::Vertical));
+    const QPoint back = At(target.x, target.y);
+    EXPECT_NEAR(back.x(), over.x(), 1) << "back where the page stood";
+    EXPECT_NEAR(back.y(), over.y(), 1);
+  }
+}
+
+TEST_F(ViewNavigationTest, TheBarsScrollFromWhereAZoomAboutTheMouseLeftThePage) {
+  Slot().resize(640, 480);
+  ASSERT_EVENTUALLY_EQ(View().size(), QSize(640, 480));
+  const QPoint over = At(207.5, 175);
+  Wheel(over, {0, 240}, Qt::ControlModifier);
+  QScrollBar& across = Bar(Qt::Horizontal);
+  ASSERT_TRUE(across.isVisible());
+  const int pageLeft = PageOnView().left();
+  ASSERT_GT(pageLeft, 0) << "the zoom left desk beside the page";
+  Wheel(over, {0, -120});
+  EXPECT_NEAR(PageOnView().left(), pageLeft, 1) << "scrolling down leaves the page where it stands across";
+  Wheel(over, {0, -120}, Qt::ShiftModifier);
+  EXPECT_LT(PageOnView().left(), pageLeft) << "scrolling across moves on from there";
+  across.setValue(across.maximum());
+  EXPECT_NEAR(PageOnView().right(), control_.Long("ClientWidth"), 1) << "as far as the page's right edge";
+  across.setValue(across.minimum());
+  EXPECT_EQ(PageOnView().left(), 0) << "back over the page, the desk is out of reach";
+}
+
 TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
   control_.Add(2, 100, 100, 900, 900);
   control_.Set("FillColor", 0x0000FF);
