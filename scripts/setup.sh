@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  fonts-dejavu-core
+  fontconfig fonts-dejavu-core fonts-urw-base35 fonts-liberation fonts-noto-core
   librsvg2-bin poppler-utils
   desktop-file-utils appstream dpkg-dev
   dbus-daemon dbus-bin xfconf

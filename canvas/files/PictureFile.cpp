@@ -5,11 +5,15 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -118,21 +122,70 @@ bool WriteBitmap(const Drawing& drawing, const ExportRequest& request, QIODevice
   return true;
 }
 
+// A family name as CSS writes it: bare where its words are identifiers,
+// else quoted.
+QString CssFamilyName(const QString& family) {
+  static const QRegularExpression identifiers(QStringLiteral(R"(^[A-Za-z_][\w-]*( [A-Za-z_][\w-]*)*$)"));
+  if (identifiers.match(family).hasMatch()) {
+    return family;
+  }
+  QString escaped = family;
+  escaped.replace('\\', QStringLiteral("\\\\")).replace('\'', QStringLiteral("\\'"));
+  return '\'' + escaped + '\'';
+}
+
+// The family of the face that Qt shows for a family name, which may be one
+// that only Qt knows: its default "Sans Serif", or a face that several
+// foundries offer under one family, named with the foundry in brackets
+// ("Nimbus Sans [urw]"). Readers of the picture find the family by the
+// name that the font and fontconfig give it, and take the generic family
+// after it where they lack the face: monospace for a face of fixed pitch,
+// else sans-serif (Qt does not tell serif faces from the others).
+QString FamiliesForReaders(const QString& qtFamily) {
+  static const QRegularExpression foundry(QStringLiteral(R"(\s*\[[^\]]*\]\s*$)"));
+  const QString face = QFontInfo(QFont(qtFamily)).family();
+  const QString generic =
+      QFontDatabase::isFixedPitch(face) ? QStringLiteral("monospace") : QStringLiteral("sans-serif");
+  return CssFamilyName(QString(face).remove(foundry)) + QStringLiteral(", ") + generic;
+}
+
+// Rewrites the font-family attributes that QSvgGenerator writes with Qt's
+// name of the face (unescaped, as Qt writes it).
+QByteArray WithFamiliesForReaders(const QByteArray& svg) {
+  static const QRegularExpression attribute(QStringLiteral(R"re(font-family="([^"]*)")re"));
+  const QString text = QString::fromUtf8(svg);
+  QString rewritten;
+  qsizetype copied = 0;
+  for (const QRegularExpressionMatch& match : attribute.globalMatch(text)) {
+    rewritten += QStringView(text).mid(copied, match.capturedStart() - copied);
+    rewritten += QStringLiteral("font-family=\"") + FamiliesForReaders(match.captured(1)).toHtmlEscaped() + '"';
+    copied = match.capturedEnd();
+  }
+  rewritten += QStringView(text).mid(copied);
+  return rewritten.toUtf8();
+}
+
 bool WriteSvg(const Drawing& drawing, const ExportRequest& request, QIODevice& device, std::string& error) {
   QSize pixels;
   if (!PixelSizeOf(request, pixels, error)) {
     return false;
   }
   const PaperSize paper = PaperSizeOf(drawing, request.area);
+  QByteArray svg;
+  QBuffer generated(&svg);
   QSvgGenerator generator;
-  generator.setOutputDevice(&device);
+  generator.setOutputDevice(&generated);
   generator.setSize(pixels);
   generator.setViewBox(QRectF(QPointF(0, 0), QSizeF(pixels)));
   generator.setResolution(static_cast<int>(std::lround(pixels.width() / (paper.width / kMillimetresPerInch))));
   generator.setTitle(QStringLiteral("MetaDraw drawing"));
   QPainter painter(&generator);
   DrawingPainter(drawing).Paint(painter, PaintRequestFor(request, pixels));
-  return painter.end();
+  if (!painter.end()) {
+    return false;
+  }
+  const QByteArray forReaders = WithFamiliesForReaders(svg);
+  return device.write(forReaders) == forReaders.size();
 }
 
 bool WritePdf(const Drawing& drawing, const ExportRequest& request, QIODevice& device, std::string& error) {

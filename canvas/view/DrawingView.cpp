@@ -6,6 +6,7 @@
 #include "canvas/view/ViewInteraction.h"
 #include "canvas/view/ViewScroller.h"
 
+#include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -144,6 +145,11 @@ void DrawingView::mouseDoubleClickEvent(QMouseEvent* event) { interaction_->Doub
 void DrawingView::mouseMoveEvent(QMouseEvent* event) { interaction_->Move(*event); }
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event) { interaction_->Release(*event); }
+
+void DrawingView::enterEvent(QEnterEvent* event) {
+  interaction_->Enter(event->position());
+  QWidget::enterEvent(event);
+}
 
 void DrawingView::leaveEvent(QEvent* event) {
   interaction_->Leave();

@@ -50,6 +50,12 @@ Point ViewInteraction::Logical(QPointF device) const { return control_.Transform
 void ViewInteraction::Press(const QMouseEvent& event) {
   EndTextEditing(true);
   pointer_ = event.position();
+  // A press may come with no move before it, where the mouse came back
+  // into the window: the person is over what they press before pressing
+  // it, so its hot spot is entered before the press reports anything.
+  if (gesture_ == nullptr) {
+    HoverAtPointer();
+  }
   const Point at = Logical(pointer_);
   if (const int button = ButtonCode(event.button())) {
     control_.ReportMouseButton(MouseTransition::Down, button, ShiftCode(event.modifiers()), at);
@@ -99,7 +105,7 @@ void ViewInteraction::Move(const QMouseEvent& event) {
       return false;
     });
   } else {
-    TrackHover(control_.HotSpotsOn() ? control_.ObjectAt(at) : 0);
+    HoverAtPointer();
   }
   RefreshCursor();
 }
@@ -114,7 +120,15 @@ void ViewInteraction::Release(const QMouseEvent& event) {
     control_.ReportMouseButton(MouseTransition::Up, button, ShiftCode(event.modifiers()), at);
   }
   if (gesture_ == nullptr) {
-    TrackHover(control_.HotSpotsOn() ? control_.ObjectAt(Logical(pointer_)) : 0);
+    HoverAtPointer();
+  }
+  RefreshCursor();
+}
+
+void ViewInteraction::Enter(QPointF at) {
+  pointer_ = at;
+  if (gesture_ == nullptr) {
+    HoverAtPointer();
   }
   RefreshCursor();
 }
@@ -320,6 +334,8 @@ void ViewInteraction::Drive(Step&& step) {
     view_.UpdateAreas(gesture_->Areas());
   }
 }
+
+void ViewInteraction::HoverAtPointer() { TrackHover(control_.HotSpotsOn() ? control_.ObjectAt(Logical(pointer_)) : 0); }
 
 void ViewInteraction::TrackHover(int under) {
   const int left = control_.HoveredObject();

@@ -29,9 +29,11 @@ enum class UserEdit;
 // over objects tracks the hot spot under the mouse (the leave of one
 // object fires before the enter of the next, the hover highlight shows
 // only on the object under the mouse, a hand cursor where its flags ask for
-// one); a left press on an object that takes clicks fires "HitObject" and
-// starts nothing else; Ctrl+Z undoes the person's last edit, Ctrl+Shift+Z
-// and Ctrl+Y redo it.
+// one), and so do the mouse coming onto the view, leaving it and pressing
+// where it has not moved to, so that the hot-spot events come in the order
+// of what the person did; a left press on an object that takes clicks
+// fires "HitObject" and starts nothing else; Ctrl+Z undoes the person's
+// last edit, Ctrl+Shift+Z and Ctrl+Y redo it.
 //
 // By EditMode:
 // - 1 to 9 draw that kind (DrawGesture); a right press, a double-click or
@@ -66,6 +68,9 @@ public:
   void DoubleClick(const QMouseEvent& event);
   void Move(const QMouseEvent& event);
   void Release(const QMouseEvent& event);
+  // The mouse came onto the view at a pixel, where it may press without
+  // moving first.
+  void Enter(QPointF at);
   void Leave();
   // True when the key did something.
   bool Key(const QKeyEvent& event);
@@ -99,6 +104,8 @@ private:
   // ends the gesture, and repaints what the gesture showed and shows.
   template <typename Step>
   void Drive(Step&& step);
+  // The hot spot under the mouse where it was last seen.
+  void HoverAtPointer();
   void TrackHover(int under);
   std::optional<HandleHit> HandleUnderPointer() const;
   Qt::CursorShape CursorAt(Point at) const;

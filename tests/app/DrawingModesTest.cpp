@@ -157,6 +157,33 @@ TEST(DrawingModes, ClickingTheRectangleSampleArmsItsToolAndTheMouseDrawsARectang
   });
 }
 
+// A right click on a sample, the mouse out of the window and straight back
+// onto the sample, and a click there at once: the window system reports
+// the coming back with no move before the press.
+TEST(DrawingModes, ASampleClickedAtOnceOnComingBackShowsTheDrawingPrompt) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    const QPoint onSample = PixelOnObject(s, kRectangleSample);
+    s.MoveTo(onSample);
+    s.Press(onSample, Qt::RightButton);
+    s.Release(onSample, Qt::RightButton);
+    s.Leave();
+    s.SettleEvents();
+    EXPECT_EQ(Caption(), "Click to paint a rectangle");
+    EXPECT_EQ(DrawingControl.EditMode(0, kRead), 0);
+
+    s.Enter(onSample);
+    s.Press(onSample);
+    s.Release(onSample);
+    EXPECT_EVENTUALLY_EQ(DrawingControl.EditMode(0, kRead), 2);
+    s.SettleEvents();
+    EXPECT_EQ(Caption(), "Use the mouse to draw the object or click right mouse button to change to Select mode");
+    s.Drag(s.PixelOf(150, 500), s.PixelOf(300, 700));
+    ASSERT_TRUE(s.ObjectExists(11));
+    EXPECT_EQ(s.ReadObject(11).type, 2) << "the tool is armed";
+  });
+}
+
 TEST(DrawingModes, ClickingThePolygonSampleLetsTheMouseDrawAPolygonByClicks) {
   MainWindowSession session;
   session.Run([](MainWindowSession& s) {

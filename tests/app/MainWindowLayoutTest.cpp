@@ -110,6 +110,27 @@ TEST(MainWindowLayout, EveryControlHasItsKindTextAndPlace) {
   });
 }
 
+// The fonts differ between machines, and so do the pixels that the dialog
+// units give: the window's smallest size is worked out from them.
+TEST(MainWindowLayout, AtItsSmallestNoControlMeetsAnotherAndEveryTextShows) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    window::Window& w = s.Window();
+    const QSize smallest = w.ClientArea()->minimumSize();
+    EXPECT_LT(smallest.width(), Pixels(w, 0, 0, 319).width()) << "the window can be made narrower";
+    EXPECT_LT(smallest.height(), Pixels(w, 0, 0, 0, 272).height()) << "and lower";
+
+    for (const QSize asked : {w.Widget()->minimumSize(), QSize(150, 120), QSize(40, 30)}) {
+      SCOPED_TRACE(::testing::Message() << asked.width() << " x " << asked.height());
+      w.Widget()->resize(asked);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.ClientArea()->size() == smallest; }))
+          << w.ClientArea()->width() << " x " << w.ClientArea()->height();
+      EXPECT_TRUE(window::testing::ControlsStandApartAndShowTheirTexts(w));
+      EXPECT_FALSE(s.View()->size().isEmpty()) << "the drawing still shows";
+    }
+  });
+}
+
 TEST(MainWindowLayout, TheCloseButtonShowsTheCancelIcon) {
   MainWindowSession session;
   session.Run([](MainWindowSession& s) {

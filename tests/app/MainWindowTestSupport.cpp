@@ -10,6 +10,7 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -131,6 +132,17 @@ void MainWindowSession::Click(QPoint pixel, Qt::MouseButton button) {
   MoveTo(pixel);
   Press(pixel, button);
   Release(pixel, button);
+}
+
+void MainWindowSession::Leave() {
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(View(), &leave);
+}
+
+void MainWindowSession::Enter(QPoint pixel) {
+  const QPointF local(pixel);
+  QEnterEvent enter(local, local, View()->mapToGlobal(local));
+  QCoreApplication::sendEvent(View(), &enter);
 }
 
 void MainWindowSession::SettleEvents() { EXPECT_EVENTUALLY_TRUE(EventMessageQueue.empty()); }

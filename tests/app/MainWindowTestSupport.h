@@ -91,6 +91,10 @@ public:
   void Release(QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
   void Drag(QPoint from, QPoint to);
   void Click(QPoint pixel, Qt::MouseButton button = Qt::LeftButton);
+  // The mouse leaving the view, and coming onto it at a pixel, as the
+  // window system reports them: no move comes with either.
+  void Leave();
+  void Enter(QPoint pixel);
   // Waits until every posted control event has been handled.
   void SettleEvents();
 

@@ -2,14 +2,19 @@
 
 #include "canvas/files/PictureFile.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
+#include <vector>
 
 namespace canvas {
 namespace {
@@ -114,6 +119,23 @@ testing::AssertionResult Save(const Drawing& drawing, const ExportRequest& reque
   return testing::AssertionSuccess();
 }
 
+// The font set under test, when a test runs under one (FONTCONFIG_FILE),
+// names the families it brings in FONT_SET_FAMILIES, separated by commas:
+// a set whose fonts are not installed would test nothing.
+testing::AssertionResult FontSetIsInstalled() {
+  const QStringList installed = QFontDatabase::families();
+  for (const QString& family : qEnvironmentVariable("FONT_SET_FAMILIES").split(',', Qt::SkipEmptyParts)) {
+    const bool found = std::any_of(installed.begin(), installed.end(), [&](const QString& name) {
+      return name == family || name.startsWith(family + " [");
+    });
+    if (!found) {
+      return testing::AssertionFailure() << "The font set lacks " << family.toStdString()
+                                         << ": install its fonts (scripts/setup.sh does).";
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
 struct ExportCase {
   const char* what;
   std::int32_t options;
@@ -135,7 +157,11 @@ struct Reader {
   const char* program = nullptr;
   const char* package = nullptr;
   // Pixel for pixel the PNG on white, rather than alike within a tolerance
-  // (see PicturesLookAlike).
+  // (see PicturesLookAlike), where the PNG is opaque. Over a transparent
+  // page the PNG's glyphs are blended onto nothing, and Qt blends the
+  // glyphs of PostScript-outline faces (URW's, which stand for Arial where
+  // Liberation is missing) with gamma correction, which comes out
+  // differently over nothing than over white.
   bool exact = false;
   int tolerance = driver::kRendererTolerance;
 };
@@ -144,7 +170,10 @@ std::ostream& operator<<(std::ostream& out, const Reader& reader) { return out <
 
 class ExportedPictureTest : public testing::TestWithParam<Reader> {
 protected:
-  void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    ASSERT_TRUE(FontSetIsInstalled());
+  }
 
   void TearDown() override {
     if (HasFailure()) {
@@ -216,7 +245,7 @@ TEST_P(ExportedPictureTest, ShowsWhatThePngShows) {
     const QImage png(pngPath);
     QImage picture;
     ASSERT_TRUE(Read(path, png.size(), picture));
-    if (reader.exact) {
+    if (reader.exact && (exported.options & kExportTransparent) == 0) {
       EXPECT_TRUE(PicturesMatch(picture.convertToFormat(QImage::Format_RGB32), OnWhite(png)));
     } else {
       EXPECT_TRUE(PicturesLookAlike(png, picture, reader.tolerance));
@@ -231,6 +260,75 @@ INSTANTIATE_TEST_SUITE_P(EveryType, ExportedPictureTest,
                                          Reader{PictureType::Bmp, "bmp", nullptr, nullptr, true},
                                          Reader{PictureType::Jpeg, "jpg", nullptr, nullptr, false, kLooseTolerance}),
                          [](const testing::TestParamInfo<Reader>& reader) { return std::string(reader.param.name); });
+
+// The family lists of an SVG picture's font-family attributes, each name
+// unquoted.
+std::vector<QStringList> FontFamiliesIn(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << path.toStdString();
+    return {};
+  }
+  std::vector<QStringList> lists;
+  QXmlStreamReader svg(&file);
+  while (!svg.atEnd()) {
+    if (svg.readNext() != QXmlStreamReader::StartElement || !svg.attributes().hasAttribute("font-family")) {
+      continue;
+    }
+    QStringList names;
+    for (const QString& name : svg.attributes().value("font-family").toString().split(',')) {
+      const QString trimmed = name.trimmed();
+      names.append(trimmed.startsWith('\'') || trimmed.startsWith('"') ? trimmed.mid(1, trimmed.size() - 2) : trimmed);
+    }
+    lists.push_back(names);
+  }
+  EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+  return lists;
+}
+
+// The names of the family that fontconfig, which the readers of an SVG
+// ask, finds for a family name.
+QStringList FontconfigFamiliesFor(QString name) {
+  const QString program = QStandardPaths::findExecutable("fc-match");
+  if (program.isEmpty()) {
+    ADD_FAILURE() << "fc-match is missing: install the Debian package fontconfig (scripts/setup.sh does).";
+    return {};
+  }
+  // Characters that fontconfig's pattern syntax gives a meaning of its own.
+  for (const QChar special : {'\\', '-', ':', ','}) {
+    name.replace(special, QStringLiteral("\\") + special);
+  }
+  QProcess process;
+  process.start(program, {"--format=%{family}", name});
+  constexpr int kDeadlineMs = 60000;
+  if (!process.waitForFinished(kDeadlineMs) || process.exitCode() != 0) {
+    ADD_FAILURE() << "fc-match failed: " << process.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(process.readAllStandardOutput()).split(',');
+}
+
+// Another program that shows the picture finds each face by the name the
+// picture gives it, and where it lacks the face, a generic family rather
+// than the first face fontconfig ranks.
+TEST(SvgFonts, NameFamiliesThatOtherProgramsFindWithAGenericFamilyLast) {
+  ASSERT_TRUE(FontSetIsInstalled());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  int star = 0;
+  const QString path = folder.filePath("fonts.svg");
+  ASSERT_TRUE(Save(EveryKindOfObject(star), {PictureType::Svg, {0, 0, 1000, 1000}, kScale, kScale, 0, star}, path));
+
+  const std::vector<QStringList> lists = FontFamiliesIn(path);
+  ASSERT_FALSE(lists.empty());
+  const QStringList generic = {"sans-serif", "serif", "monospace"};
+  for (const QStringList& names : lists) {
+    SCOPED_TRACE(names.join(", ").toStdString());
+    ASSERT_GE(names.size(), 2);
+    EXPECT_TRUE(generic.contains(names.back()));
+    EXPECT_TRUE(FontconfigFamiliesFor(names.front()).contains(names.front()));
+  }
+}
 
 } // namespace
 } // namespace canvas

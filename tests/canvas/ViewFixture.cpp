@@ -2,6 +2,7 @@
 
 #include "platform/system/SystemParameters.h"
 
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -65,6 +66,18 @@ void ViewFixture::Release(QPoint at, Qt::MouseButton button, Qt::KeyboardModifie
 void ViewFixture::Click(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   Press(at, button, modifiers);
   Release(at, button, modifiers);
+}
+
+void ViewFixture::Leave() {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view_, &leave);
+}
+
+void ViewFixture::Enter(QPoint at) {
+  pointer_ = at;
+  const QPointF local(at);
+  QEnterEvent enter(local, local, view_->mapToGlobal(local));
+  QApplication::sendEvent(view_, &enter);
 }
 
 void ViewFixture::DragTo(QPoint to, Qt::KeyboardModifiers modifiers) {

@@ -36,6 +36,10 @@ protected:
   void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
   void Release(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {});
+  // The mouse leaving the view, and coming onto it at a pixel, as the
+  // window system reports them: no move comes with either.
+  void Leave();
+  void Enter(QPoint at);
   // Moves to `to` in a few steps with the left button held.
   void DragTo(QPoint to, Qt::KeyboardModifiers modifiers = {});
   void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});

@@ -3,6 +3,10 @@
 #include <QImage>
 #include <QTest>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace canvas {
 namespace {
 
@@ -28,6 +32,38 @@ TEST_F(HoverTest, CrossingThreeAdjacentObjectsLeavesEachBeforeEnteringTheNext) {
   EXPECT_EQ(hotSpots,
             (std::vector<std::vector<std::int32_t>>{{1, 1, 0}, {1, 1, 1}, {2, 1, 0}, {2, 1, 1}, {3, 1, 0}, {3, 1, 1}}));
   EXPECT_EQ(currentDuring, (std::vector<int>{1, 1, 2, 2, 3, 3})) << "each event's object is current while it fires";
+}
+
+// The person right-clicks a sample, moves out of the view, comes straight
+// back onto the sample and clicks it. The window system may report the
+// coming back as an enter without a move, or not at all before the press:
+// either way the events follow the person's order, the sample entered
+// before it is pressed and hit.
+TEST_F(HoverTest, ComingBackOntoASampleAndClickingItEntersItBeforeTheHit) {
+  const int sample = control_.Add(2, 100, 100, 300, 300);
+  control_.Set("ObjHotSpot", 15);
+  const QPoint onSample = At(200, 200);
+  using Fired = std::pair<std::string, std::vector<std::int32_t>>;
+  for (const bool entersFirst : {true, false}) {
+    SCOPED_TRACE(entersFirst ? "an enter, then the press" : "the press alone");
+    Hover(onSample);
+    Click(onSample, Qt::RightButton);
+    sink_->events.clear();
+    Leave();
+    if (entersFirst) {
+      Enter(onSample);
+    }
+    Click(onSample);
+    std::vector<Fired> fired;
+    for (const FiredEvent& event : sink_->events) {
+      fired.emplace_back(event.name, event.parameters);
+    }
+    EXPECT_EQ(fired, (std::vector<Fired>{{"OnHotSpot", {sample, 15, 1}},
+                                         {"OnHotSpot", {sample, 15, 0}},
+                                         {"MouseDown", {1, 0, 200, 200}},
+                                         {"HitObject", {sample, 200, 200}},
+                                         {"MouseUp", {1, 0, 200, 200}}}));
+  }
 }
 
 TEST_F(HoverTest, FiresOnlyForHotSpotsThatAskAndOnlyWhileHotSpotsAreOn) {

@@ -4,12 +4,17 @@
 #include "platform/window/WindowDescription.h"
 #include "platform/window/WindowManager.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QRect>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -74,6 +80,59 @@ inline QRect DialogUnitsInPixels(const QFont& font, int x, int y, int width = 0,
   const double across = metrics.averageCharWidth() / 4.0;
   const double down = metrics.height() / 8.0;
   return {qRound(x * across), qRound(y * down), qRound(width * across), qRound(height * down)};
+}
+
+// Whether a check box or push button shows the whole of its text: the room
+// that its style leaves for its label holds the text in the button's own
+// font, and a push button's icon beside it (Qt puts 4 pixels between them).
+inline ::testing::AssertionResult ShowsItsWholeText(const QAbstractButton& button) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.text = button.text();
+  option.icon = button.icon();
+  option.iconSize = button.iconSize();
+  const bool checkBox = qobject_cast<const QCheckBox*>(&button) != nullptr;
+  const QRect room = button.style()->subElementRect(
+      checkBox ? QStyle::SE_CheckBoxContents : QStyle::SE_PushButtonContents, &option, &button);
+  QSize needed = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
+  if (!checkBox && !button.icon().isNull()) {
+    needed =
+        QSize(needed.width() + button.iconSize().width() + 4, std::max(needed.height(), button.iconSize().height()));
+  }
+  if (room.width() < needed.width() || room.height() < needed.height()) {
+    return ::testing::AssertionFailure() << button.text().toStdString() << " needs " << needed.width() << " x "
+                                         << needed.height() << " pixels and has " << room.width() << " x "
+                                         << room.height();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Whether every control of a window's client area lies inside it, meets no
+// other control and shows its whole text.
+inline ::testing::AssertionResult ControlsStandApartAndShowTheirTexts(const Window& window) {
+  const QWidget* client = window.ClientArea();
+  const QList<QWidget*> controls = client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (auto control = controls.begin(); control != controls.end(); ++control) {
+    const QRect place = (*control)->geometry();
+    if (!client->rect().contains(place)) {
+      return ::testing::AssertionFailure()
+             << (*control)->metaObject()->className() << " at " << place.x() << "," << place.y() << " " << place.width()
+             << " x " << place.height() << " stands partly outside the client area of " << client->width() << " x "
+             << client->height();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(*control)) {
+      if (::testing::AssertionResult shows = ShowsItsWholeText(*button); !shows) {
+        return shows;
+      }
+    }
+    for (auto other = std::next(control); other != controls.end(); ++other) {
+      if (place.intersects((*other)->geometry())) {
+        return ::testing::AssertionFailure()
+               << (*control)->metaObject()->className() << " overlaps " << (*other)->metaObject()->className();
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Whether a picture of a menu shows a drawn line between the rows top and

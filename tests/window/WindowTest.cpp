@@ -215,20 +215,41 @@ TEST_F(WindowTest, TheResizerStretchesTheSlotAndKeepsTheOthersAtTheirCorners) {
     EXPECT_EQ(window_.ControlWidget(kDoneButton)->geometry(), button.translated(change.across, change.down));
     window_.Widget()->resize(frame);
   }
+}
 
-  window_.Widget()->resize(40, 60);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ClientArea()->height() < slot.height(); }));
-  const QSize change = window_.ClientArea()->size() - DeclaredClientSize();
-  EXPECT_EQ(window_.ControlWidget(kSlot)->size(),
-            QSize(std::max(0, slot.width() + change.width()), std::max(0, slot.height() + change.height())));
-  EXPECT_EQ(window_.ControlWidget(kSlot)->height(), 0) << "a slot shrinks to nothing, no further";
+TEST_F(WindowTest, TheResizerStopsTheWindowWhereItsControlsWouldMeet) {
+  Open();
+  const QRect slot = window_.ControlWidget(kSlot)->geometry();
+  Resizer resizer;
+  ASSERT_TRUE(resizer.Attach(window_, Resizer::kStrategySpread));
+  const QSize smallest = window_.ClientArea()->minimumSize();
+  ASSERT_LT(smallest.width(), DeclaredClientSize().width());
+  ASSERT_LT(smallest.height(), DeclaredClientSize().height());
+
+  // The window manager honours the window's minimum; asking for less
+  // gives it.
+  for (const QSize asked : {window_.Widget()->minimumSize(), QSize(40, 30)}) {
+    SCOPED_TRACE(::testing::Message() << asked.width() << " x " << asked.height());
+    window_.Widget()->resize(asked);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.ClientArea()->size() == smallest; }))
+        << window_.ClientArea()->width() << " x " << window_.ClientArea()->height();
+    EXPECT_TRUE(ControlsStandApartAndShowTheirTexts(window_));
+    EXPECT_EQ(window_.ControlWidget(kDoneButton)->x(), window_.ControlWidget(kCheckBox)->geometry().right() + 1)
+        << "the button comes up to the check box";
+    EXPECT_EQ(window_.ControlWidget(kSlot)->height(), slot.height() / 4) << "the slot keeps a quarter of its height";
+  }
 }
 
 TEST_F(WindowTest, TheResizerKeepsTheClientAreaWithinItsLimits) {
   Resizer resizer;
-  ASSERT_TRUE(resizer.Attach(window_, Resizer::kStrategySpread, QSize(100, 80), QSize(400, 300)));
-  EXPECT_EQ(window_.ClientArea()->minimumSize(), window_.Units().ToPixels(100, 80));
+  ASSERT_TRUE(resizer.Attach(window_, Resizer::kStrategySpread, QSize(200, 180), QSize(400, 300)));
+  EXPECT_EQ(window_.ClientArea()->minimumSize(), window_.Units().ToPixels(200, 180));
   EXPECT_EQ(window_.ClientArea()->maximumSize(), window_.Units().ToPixels(400, 300));
+
+  ASSERT_TRUE(resizer.Attach(window_, Resizer::kStrategySpread, QSize(10, 10)));
+  EXPECT_GT(window_.ClientArea()->minimumWidth(), window_.Units().ToPixelsX(10))
+      << "a minimum at which the controls would meet gives way to the strategy's";
+  EXPECT_GT(window_.ClientArea()->minimumHeight(), window_.Units().ToPixelsY(10));
 }
 
 } // namespace
