@@ -4,6 +4,7 @@ the window manager and the screen show it."""
 import tempfile
 
 from Xlib import X, Xatom
+from Xlib.error import BadDrawable, BadWindow
 
 from screen_picture import Rect, grab
 from waiting import wait_until
@@ -11,16 +12,18 @@ from waiting import wait_until
 
 class ProgramUnderTest:
     """Starts the executable in a working folder of its own (it writes
-    Quillpad.INI there) with the session's settings folder."""
+    Quillpad.INI there) with the session's settings folder. It finds its
+    libraries by its own run paths, as when a person starts it. options go
+    to subprocess.Popen (stderr=subprocess.PIPE keeps what it reports)."""
 
-    def __init__(self, session, executable, extra_environment=None):
+    def __init__(self, session, executable, extra_environment=None, **options):
         self.session = session
         self.display = session.display
         self.working_folder = tempfile.mkdtemp(prefix="work-", dir=session.home)
         environment = {"QT_QPA_PLATFORM": "xcb"}
         environment.update(extra_environment or {})
         self.process = session.spawn([executable], extra_environment=environment, cwd=self.working_folder,
-                                     env_removed=("LD_LIBRARY_PATH",))
+                                     env_removed=("LD_LIBRARY_PATH",), **options)
         self.window = None
 
     @property
@@ -36,8 +39,6 @@ class ProgramUnderTest:
         wait_until(lambda: self.exit_status() is not None, "the program to end", deadline)
         return self.exit_status()
 
-    # The main window.
-
     def wait_for_main_window(self, title):
         """Waits until a window of the program with this title is mapped and
         shown, and returns it."""
@@ -49,8 +50,8 @@ class ProgramUnderTest:
         if self.exit_status() is not None:
             raise AssertionError("the program ended with status %d before its window opened" % self.exit_status())
         for window in self.client_windows():
-            attributes = window.get_attributes()
-            if attributes.map_state == X.IsViewable and self.title_of(window) == title:
+            if _while_it_exists(lambda: window.get_attributes().map_state == X.IsViewable
+                                and self.title_of(window) == title):
                 return window
         return None
 
@@ -62,18 +63,18 @@ class ProgramUnderTest:
         if listed is None:
             return []
         windows = [self.display.create_resource_object("window", number) for number in listed.value]
-        return [window for window in windows if self._pid_of(window) == self.pid]
+        return [window for window in windows if _while_it_exists(lambda: self._pid_of(window) == self.pid)]
 
     def shown_popups(self):
         """The program's popup windows (menus, tool tips) on the screen: the
         windows it shows that the window manager leaves alone."""
-        popups = []
-        for window in self.display.screen().root.query_tree().children:
+        def is_popup(window):
             attributes = window.get_attributes()
-            if attributes.override_redirect and attributes.map_state == X.IsViewable \
-                    and self._pid_of(window) == self.pid:
-                popups.append(window)
-        return popups
+            return attributes.override_redirect and attributes.map_state == X.IsViewable \
+                and self._pid_of(window) == self.pid
+
+        return [window for window in self.display.screen().root.query_tree().children
+                if _while_it_exists(lambda: is_popup(window))]
 
     def rect_of(self, window):
         """Where a top-level window is on the screen."""
@@ -81,8 +82,8 @@ class ProgramUnderTest:
         return Rect(geometry.x, geometry.y, geometry.width, geometry.height)
 
     def _pid_of(self, window):
-        property = window.get_full_property(self._atom("_NET_WM_PID"), Xatom.CARDINAL)
-        return property.value[0] if property else None
+        pid = window.get_full_property(self._atom("_NET_WM_PID"), Xatom.CARDINAL)
+        return pid.value[0] if pid else None
 
     def title_of(self, window):
         utf8 = window.get_full_property(self._atom("_NET_WM_NAME"), self._atom("UTF8_STRING"))
@@ -148,3 +149,12 @@ class ProgramUnderTest:
 
     def _atom(self, name):
         return self.display.intern_atom(name)
+
+
+def _while_it_exists(question):
+    """The answer to a question about a window, or False when the window
+    went away while it was asked: menus and tool tips come and go."""
+    try:
+        return question()
+    except (BadWindow, BadDrawable):
+        return False
