@@ -8,10 +8,14 @@ from demo_page import DemoPage, RED
 from desktop_session import DesktopSession
 from program_window import ProgramUnderTest
 from real_input import RealInput
+from screen_picture import grab_screen
 
 MAIN_WINDOW_TITLE = "MetaDraw Control Demo"
 # The build names the executable under test in this variable.
 EXECUTABLE_VARIABLE = "METADRAW_DEMO"
+# A folder named here receives the screen of each failed test, as
+# TEST_NAME.ppm.
+SCREENS_VARIABLE = "METADRAW_DESKTOP_SCREENS"
 
 
 def demo_executable():
@@ -35,6 +39,7 @@ class DemoProgramCase(unittest.TestCase):
         self.session.start()
         self.addCleanup(self.session.stop)
         self.display = self.session.display
+        self.addCleanup(self.keep_the_screen_of_a_failure)
         self.input = RealInput(self.display)
         self.program = ProgramUnderTest(self.session, demo_executable(), self.program_environment)
         self.program.wait_for_main_window(MAIN_WINDOW_TITLE)
@@ -43,6 +48,17 @@ class DemoProgramCase(unittest.TestCase):
                                            "the drawing's samples to be shown")
         self.page = DemoPage(self.opening)
         self.view = self.page.view(self.opening, self.background())
+
+    def keep_the_screen_of_a_failure(self):
+        folder = os.environ.get(SCREENS_VARIABLE)
+        if folder and self.failed():
+            os.makedirs(folder, exist_ok=True)
+            grab_screen(self.display).save_ppm(os.path.join(folder, self.id() + ".ppm"))
+
+    def failed(self):
+        """Whether this test, or one of its subtests, has failed so far."""
+        result = self._outcome.result
+        return any(getattr(test, "test_case", test) is self for test, _ in result.failures + result.errors)
 
     def background(self):
         """The window's own colour, in the bottom left corner of its inside."""

@@ -159,6 +159,17 @@ class Picture:
         return sum(1 for x, y, colour in self.pixels(rect) if colour != other.pixel(x, y))
 
 
+    def save_ppm(self, path):
+        """Writes the picture as a portable pixmap, for a look at it."""
+        with open(path, "wb") as file:
+            file.write(b"P6 %d %d 255\n" % (self.area.width, self.area.height))
+            for y in range(self.area.top, self.area.bottom):
+                row = self.data[self._offset(self.area.left, y):self._offset(self.area.right, y)]
+                colours = bytearray(self.area.width * 3)
+                colours[0::3], colours[1::3], colours[2::3] = row[2::4], row[1::4], row[0::4]
+                file.write(colours)
+
+
 def _first_pixel_at(row, pattern):
     index = row.find(pattern)
     while index >= 0 and index % Picture.BYTES_PER_PIXEL:
@@ -171,6 +182,11 @@ def _last_pixel_at(row, pattern):
     while index >= 0 and index % Picture.BYTES_PER_PIXEL:
         index = row.rfind(pattern, 0, index + len(pattern) - 1)
     return None if index < 0 else index // Picture.BYTES_PER_PIXEL
+
+
+def grab_screen(display):
+    screen = display.screen()
+    return grab(display, Rect(0, 0, screen.width_in_pixels, screen.height_in_pixels))
 
 
 def grab(display, rect):
