@@ -41,15 +41,20 @@ class MainWindowTest(DemoProgramCase):
 
     def test_the_smallest_window_keeps_the_close_button_off_the_check_box(self):
         opening_client = self.program.client_rect()
-        check_box, _ = self.bottom_controls(self.opening, opening_client)
+        check_box, close_button = self.bottom_controls(self.opening, opening_client)
 
         self.program.ask_for_size(40, 30)
         shrunk = wait_until(lambda: self.resized_from(opening_client), "the window manager to shrink the window")
         smallest = self.steady_picture(what="the shrunk window to settle")
-        # The check box keeps its distance to the bottom left corner.
-        kept_place = check_box.moved(shrunk.left - opening_client.left, shrunk.bottom - opening_client.bottom)
-        self.assertTrue(smallest.crop(kept_place).shows_the_same_as(self.opening.crop(check_box)),
-                        "at %dx%d something covers the check box" % (shrunk.width, shrunk.height))
+        # The check box keeps its place at the bottom left, the Close button
+        # its place at the bottom right, and both show whole.
+        at_bottom_left = check_box.moved(shrunk.left - opening_client.left, shrunk.bottom - opening_client.bottom)
+        at_bottom_right = close_button.moved(shrunk.right - opening_client.right, shrunk.bottom - opening_client.bottom)
+        size = "%dx%d" % (shrunk.width, shrunk.height)
+        self.assertTrue(smallest.crop(at_bottom_left).shows_the_same_as(self.opening.crop(check_box)),
+                        "at %s something covers the check box" % size)
+        self.assertTrue(smallest.crop(at_bottom_right).shows_the_same_as(self.opening.crop(close_button)),
+                        "at %s something covers the Close button" % size)
 
     def resized_from(self, before):
         now = self.program.client_rect()
