@@ -22,7 +22,8 @@ def demo_executable():
     executable = os.environ.get(EXECUTABLE_VARIABLE)
     if not executable:
         raise unittest.SkipTest("%s names no executable" % EXECUTABLE_VARIABLE)
-    return executable
+    # The program starts in a folder of its own.
+    return os.path.abspath(executable)
 
 
 class DemoProgramCase(unittest.TestCase):
