@@ -88,15 +88,18 @@ class DesktopSession:
     def environment(self):
         """The variables that put a program onto this desktop, with its
         settings, caches and runtime files in the session's home."""
+        environment = self._home_environment()
+        environment.update({"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "XDG_CURRENT_DESKTOP": "XFCE"})
+        return environment
+
+    def _home_environment(self):
         return {
             "DISPLAY": self.display_name,
-            "DBUS_SESSION_BUS_ADDRESS": self.bus_address,
             "HOME": self.home,
             "XDG_CONFIG_HOME": self.folder("config"),
             "XDG_CACHE_HOME": self.folder("cache"),
             "XDG_DATA_HOME": self.folder("data"),
             "XDG_RUNTIME_DIR": self.folder("runtime"),
-            "XDG_CURRENT_DESKTOP": "XFCE",
         }
 
     def spawn(self, arguments, extra_environment=None, env_removed=(), **options):
@@ -133,11 +136,7 @@ class DesktopSession:
         # land in the session's home too.
         reader, writer = os.pipe()
         environment = dict(os.environ)
-        environment.update({"DISPLAY": self.display_name, "HOME": self.home,
-                            "XDG_CONFIG_HOME": self.folder("config"),
-                            "XDG_CACHE_HOME": self.folder("cache"),
-                            "XDG_DATA_HOME": self.folder("data"),
-                            "XDG_RUNTIME_DIR": self.folder("runtime")})
+        environment.update(self._home_environment())
         process = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % writer],
             pass_fds=(writer,), env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -148,7 +147,9 @@ class DesktopSession:
             raise RuntimeError("the session bus did not start (exit status %s)" % process.poll())
 
     def _start_window_manager(self):
-        self.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"],
+        # Its own accessibility is none of the tests' business; without it
+        # the bus starts no accessibility bus until a program asks for one.
+        self.spawn(["xfwm4", "--compositor=off", "--sm-client-disable"], extra_environment={"NO_AT_BRIDGE": "1"},
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(self._window_manager_running, what="xfwm4 manages the screen")
 
