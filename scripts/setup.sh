@@ -13,6 +13,7 @@ packages=(
   librsvg2-bin poppler-utils
   desktop-file-utils appstream dpkg-dev
   dbus-daemon dbus-bin xfconf
+  xvfb xfwm4 python3 python3-xlib
 )
 
 missing=()
