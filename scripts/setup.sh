@@ -9,9 +9,14 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
+  # llvm-symbolizer, at the path that the sanitizer runs name: their leak
+  # suppressions match function names, which only it supplies.
+  llvm-14
   fonts-dejavu-core
   librsvg2-bin poppler-utils
-  desktop-file-utils appstream dpkg-dev
+  # The Debian package: cpack's DEB generator needs file, CI checks the
+  # package with lintian.
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()
