@@ -95,7 +95,9 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 //   reals to text: plain decimal, at most 15 significant digits, "."
 //   text to a number: DISP_E_TYPEMISMATCH unless the text is a number;
 //   any value out of the target's range: DISP_E_OVERFLOW;
-//   reals to integers round half to even.
+//   reals to integers round half to even;
+//   no memory for a text on the way: E_OUTOFMEMORY.
+// On failure the destination keeps its value.
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, VARTYPE wanted);
 
 // Follows a chain of VT_BYREF | VT_VARIANT to the variant that holds a value.
