@@ -617,7 +617,11 @@ bool VariantToText(const VARIANT& value, std::string& text) {
     AssignIntegerText(held.lVal, text);
     return true;
   }
-  return Succeeded(ToText(ScalarOf(held), text));
+  return VariantToTextByGeneralRule(held, text);
+}
+
+bool VariantToTextByGeneralRule(const VARIANT& value, std::string& text) {
+  return Succeeded(ToText(ScalarOf(*VariantDeref(&value)), text));
 }
 
 } // namespace ole

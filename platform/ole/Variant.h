@@ -117,8 +117,11 @@ VARIANT MakeText(std::string_view utf8);
 VARIANT MakeError(HRESULT code);
 
 // The value as UTF-8 text by VariantChangeType's rules; false when it has
-// no text form.
+// no text form. A LONG, what most members answer, becomes text directly.
 bool VariantToText(const VARIANT& value, std::string& text);
+// The same without the direct way for a LONG, which must give the same
+// text; the fuzz targets hold the two against each other.
+bool VariantToTextByGeneralRule(const VARIANT& value, std::string& text);
 
 // Owns one VARIANT and clears it when it goes out of scope.
 class VariantHolder {
