@@ -14,9 +14,11 @@ packages=(
   llvm-14
   fonts-dejavu-core
   librsvg2-bin poppler-utils
-  # The Debian package: cpack's DEB generator needs file, CI checks the
-  # package with lintian.
-  desktop-file-utils appstream dpkg-dev file lintian
+  desktop-file-utils appstream
+  dbus-daemon dbus-bin xfconf
+  # The Debian package: dpkg-shlibdeps works out its dependencies, cpack's
+  # DEB generator needs file, CI checks the package with lintian.
+  dpkg-dev file lintian
 )
 
 missing=()

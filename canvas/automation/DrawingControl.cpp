@@ -129,7 +129,8 @@ QWidget* DrawingControl::ShowView(QWidget* parent) {
 void DrawingControl::CloseView() { delete view_.data(); }
 
 ViewTransform DrawingControl::Transform() const {
-  return ViewTransform::ForView(drawing_.Picture(), clientSize_, fittingSize_);
+  const ViewTransform placed = ViewTransform::ForView(drawing_.Picture(), clientSize_, fittingSize_);
+  return {placed.ScaleX(), placed.ScaleY(), {placed.Origin().x + deskShift_.x(), placed.Origin().y + deskShift_.y()}};
 }
 
 void DrawingControl::SetClientSize(QSize size, QSize fitting) {
@@ -139,12 +140,21 @@ void DrawingControl::SetClientSize(QSize size, QSize fitting) {
   }
 }
 
-void DrawingControl::PlaceView(double zoom, double xOffset, double yOffset) {
+void DrawingControl::PlaceView(double zoom, double xScroll, double yScroll) {
   PictureSettings& picture = drawing_.Picture();
   picture.zoom = zoom;
-  picture.picXOfs = xOffset;
-  picture.picYOfs = yOffset;
+  const QSizeF limits = ViewTransform::ForView(picture, clientSize_, fittingSize_).ScrollLimits(picture, clientSize_);
+  picture.picXOfs = std::clamp(xScroll, 0.0, limits.width());
+  picture.picYOfs = std::clamp(yScroll, 0.0, limits.height());
+  deskShift_ = {xScroll - picture.picXOfs, yScroll - picture.picYOfs};
   InvalidateAll();
+}
+
+QPointF DrawingControl::ScrollPosition() const {
+  const PictureSettings& picture = drawing_.Picture();
+  const QSizeF limits = Transform().ScrollLimits(picture, clientSize_);
+  return QPointF(std::clamp(picture.picXOfs, 0.0, limits.width()), std::clamp(picture.picYOfs, 0.0, limits.height())) +
+         deskShift_;
 }
 
 void DrawingControl::FitView() {

@@ -10,6 +10,7 @@
 #include "platform/ole/ControlView.h"
 #include "platform/ole/EventSink.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QSize>
 
@@ -103,9 +104,16 @@ public:
   // the page into (the client area while empty); the view repaints what
   // follows.
   void SetClientSize(QSize size, QSize fitting = {});
-  // What the person's scrolling and zooming sets: the zoom factor and the
-  // scroll offsets in logical units (PicXOfs, PicYOfs).
-  void PlaceView(double zoom, double xOffset, double yOffset);
+  // What the person's scrolling and zooming sets: the zoom factor and how
+  // far, in logical units, the client area stands from where it shows the
+  // page unscrolled (from the page's top-left corner on an axis where the
+  // page overflows, from the centred page where it fits). The scroll
+  // offsets (PicXOfs, PicYOfs) take as much of it as they reach over the
+  // page; the rest stands the page off its place on the desk, as a zoom
+  // about the mouse needs, until the automation client places the picture.
+  void PlaceView(double zoom, double xScroll, double yScroll);
+  // Where the client area stands, as PlaceView takes it.
+  QPointF ScrollPosition() const;
   // Fits the page into the client area again: AutoScale on, no zoom, no
   // scroll.
   void FitView();
@@ -243,6 +251,9 @@ private:
   // no view shows the control: the default page at one pixel a unit.
   QSize clientSize_{1000, 1000};
   QSize fittingSize_{1000, 1000};
+  // How far, in logical units, the person's zoom stands the page off the
+  // place that the picture settings give it.
+  QPointF deskShift_;
   ole::IEventSink* sink_ = nullptr;
   QPointer<DrawingView> view_;
   EditHistory history_{*this};

@@ -117,6 +117,7 @@ struct DrawingControl::Members::Properties {
       return ReturnField(call, picture, field);
     }
     PutField(call, picture, field);
+    c.deskShift_ = {};
     c.InvalidateAll();
   }
 

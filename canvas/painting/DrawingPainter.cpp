@@ -38,16 +38,17 @@ Qt::BrushStyle BrushStyleOf(std::int32_t style) {
   return style >= 0 && style <= 7 ? kStyles[style] : Qt::SolidPattern;
 }
 
-// A line's pen on the painter's device. The thinnest lines, width 0 and
-// width 1 where a logical unit shows smaller than a pixel, are one pixel of
-// the screen's logical pixels wide: a cosmetic pen measures device pixels,
-// so on a screen of more device pixels than logical ones it takes as many
-// as a logical pixel covers, where a hairline would thin to one of them.
+// A line's pen on the painter's device. A line that the scale would make
+// thinner than one of the screen's logical pixels is that wide: thinner,
+// antialiasing would smear it into a pale grey. A cosmetic pen measures
+// device pixels, so on a screen of more device pixels than logical ones it
+// takes as many as a logical pixel covers, where a hairline would thin to
+// one of them.
 QPen PenOf(const LineAttributes& line, const QPainter& painter) {
   QPen pen(ColourOf(line.colour), line.width, PenStyleOf(line.style), Qt::RoundCap, Qt::RoundJoin);
   const double ratio = painter.device()->devicePixelRatioF();
   const double unitPixels = std::sqrt(std::abs(painter.worldTransform().determinant()));
-  if (line.width == 0 || (line.width == 1 && ratio > 1 && unitPixels < 1)) {
+  if (line.width * unitPixels < 1) {
     pen.setCosmetic(true);
     pen.setWidthF(ratio > 1 ? ratio : 0);
   }

@@ -11,7 +11,12 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace canvas {
 
@@ -91,6 +96,29 @@ void DrawingView::paintEvent(QPaintEvent* event) {
     PaintPicture(painter, event->rect());
   }
   interaction_->Paint(painter);
+  PaintFocusFrame(painter);
+}
+
+// The style's focus frame round the client area, however the view got the
+// focus: the drawing's own focus ring marks an object only once Tab has
+// put it on one. Only the frame's band shows: some styles also tint what
+// the frame encloses, which would tint the whole drawing.
+void DrawingView::PaintFocusFrame(QPainter& painter) const {
+  if (!hasFocus()) {
+    return;
+  }
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.rect = scroller_->ClientArea();
+  option.state |= QStyle::State_KeyboardFocusChange;
+  option.backgroundColor = palette().color(QPalette::Window);
+  const int across = std::max(1, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this));
+  const int down = std::max(1, style()->pixelMetric(QStyle::PM_FocusFrameVMargin, &option, this));
+  painter.save();
+  painter.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(across, down, -across, -down)),
+                        Qt::IntersectClip);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  painter.restore();
 }
 
 void DrawingView::PaintPicture(QPainter& painter, const QRect& area) {
@@ -128,8 +156,14 @@ void DrawingView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+void DrawingView::focusInEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusInEvent(event);
+}
+
 void DrawingView::focusOutEvent(QFocusEvent* event) {
   interaction_->FocusLost();
+  update();
   QWidget::focusOutEvent(event);
 }
 

@@ -50,6 +50,9 @@ public:
   void UpdateAll();
   // How many bytes the picture kept for repaints takes.
   std::size_t KeptPictureBytes() const { return picture_.Bytes(); }
+  // Paints the style's focus frame round the client area while the view
+  // has the keyboard focus, over everything else the view paints.
+  void PaintFocusFrame(QPainter& painter) const;
   // See ViewInteraction.
   void EditModeChanged();
   void AbandonInteraction();
@@ -66,6 +69,7 @@ protected:
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab move the focus ring over the objects first.
   bool focusNextPrevChild(bool next) override;

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QWheelEvent>
@@ -50,14 +51,35 @@ QScrollBar* MakeBar(Qt::Orientation orientation, QWidget& view) {
   return bar;
 }
 
+// The square where the two bars meet shows the window's background, and
+// the mouse there reaches no object below it.
+QWidget* MakeCorner(QWidget& view) {
+  auto* corner = new QWidget(&view);
+  corner->setAutoFillBackground(true);
+  corner->setBackgroundRole(QPalette::Window);
+  corner->setAttribute(Qt::WA_NoMousePropagation);
+  corner->hide();
+  return corner;
+}
+
 } // namespace
 
 ViewScroller::ViewScroller(DrawingControl& control, QWidget& view)
     : control_(control), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
-      vertical_(MakeBar(Qt::Vertical, view)) {
+      vertical_(MakeBar(Qt::Vertical, view)), corner_(MakeCorner(view)) {
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     QObject::connect(bar, &QScrollBar::valueChanged, &view, [this] { ScrollToBars(); });
   }
+  // The drawing is its window's only zoomable thing: the zoom keys reach
+  // it whichever of the window's widgets has the focus.
+  const auto bind = [&view](QKeyCombination keys, auto action) {
+    new QShortcut(QKeySequence(keys), &view, action, Qt::WindowShortcut);
+  };
+  bind(Qt::CTRL | Qt::Key_0, [this] { control_.FitView(); });
+  for (const Qt::Key in : {Qt::Key_Plus, Qt::Key_Equal}) {
+    bind(Qt::CTRL | in, [this] { ZoomAboutCentre(kZoomStep); });
+  }
+  bind(Qt::CTRL | Qt::Key_Minus, [this] { ZoomAboutCentre(1 / kZoomStep); });
 }
 
 void ViewScroller::LayOut() {
@@ -77,22 +99,29 @@ void ViewScroller::LayOut() {
   }
   horizontal_->setGeometry(0, view_.height() - extent, view_.width() - (down ? extent : 0), extent);
   vertical_->setGeometry(view_.width() - extent, 0, extent, view_.height() - (across ? extent : 0));
+  corner_->setGeometry(view_.width() - extent, view_.height() - extent, extent, extent);
   horizontal_->setVisible(across);
   vertical_->setVisible(down);
+  corner_->setVisible(across && down);
   control_.SetClientSize(ClientArea().size(), view_.size());
 
   const ViewTransform transform = control_.Transform();
-  const QSizeF client = ClientArea().size();
-  const QSizeF limits = transform.ScrollLimits(picture, client);
+  const QSizeF limits = transform.ScrollLimits(picture, ClientArea().size());
+  const QPointF scroll = control_.ScrollPosition();
+  // A zoom about the mouse may have stood the page off its place on the
+  // desk: the bar reaches as far as the view stands, and scrolling back
+  // over the page takes that reach away.
   const auto set = [](QScrollBar* bar, double limit, double shown, double scale, int page) {
     const QSignalBlocker quiet(bar);
-    bar->setRange(0, static_cast<int>(std::lround(std::min(limit * scale, kLongestScroll))));
+    const int position = static_cast<int>(std::lround(std::clamp(shown * scale, -kLongestScroll, kLongestScroll)));
+    const int reach = static_cast<int>(std::lround(std::min(limit * scale, kLongestScroll)));
+    bar->setRange(std::min(0, position), std::max(reach, position));
     bar->setPageStep(page);
     bar->setSingleStep(std::max(1, page / 20));
-    bar->setValue(static_cast<int>(std::lround(std::clamp(shown * scale, 0.0, kLongestScroll))));
+    bar->setValue(position);
   };
-  set(horizontal_, limits.width(), transform.Origin().x - picture.picLeft, transform.ScaleX(), ClientArea().width());
-  set(vertical_, limits.height(), transform.Origin().y - picture.picTop, transform.ScaleY(), ClientArea().height());
+  set(horizontal_, limits.width(), scroll.x(), transform.ScaleX(), ClientArea().width());
+  set(vertical_, limits.height(), scroll.y(), transform.ScaleY(), ClientArea().height());
 }
 
 QRect ViewScroller::ClientArea() const {
@@ -120,27 +149,13 @@ bool ViewScroller::Wheel(const QWheelEvent& event) {
   return true;
 }
 
+void ViewScroller::ZoomAboutCentre(double factor) {
+  ZoomAbout(QRectF(ClientArea()).center(), control_.GetDrawing().Picture().zoom * factor);
+}
+
 bool ViewScroller::Key(const QKeyEvent& event) {
   const Qt::KeyboardModifiers modifiers =
       event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  const QPointF centre = QRectF(ClientArea()).center();
-  const double zoom = control_.GetDrawing().Picture().zoom;
-  if (modifiers.testFlag(Qt::ControlModifier)) {
-    switch (event.key()) {
-    case Qt::Key_0:
-      control_.FitView();
-      return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-      ZoomAbout(centre, zoom * kZoomStep);
-      return true;
-    case Qt::Key_Minus:
-      ZoomAbout(centre, zoom / kZoomStep);
-      return true;
-    default:
-      return false;
-    }
-  }
   if (modifiers != Qt::NoModifier) {
     return false;
   }
@@ -184,15 +199,14 @@ void ViewScroller::Reveal(const QRectF& pixels) {
 }
 
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
-  const PictureSettings& picture = control_.GetDrawing().Picture();
   const Point anchor = control_.Transform().ToLogical(pixel);
   // The new zoom lays the bars out anew, which may narrow the client area.
-  control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), picture.picXOfs, picture.picYOfs);
+  const QPointF scroll = control_.ScrollPosition();
+  control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
   const ViewTransform zoomed = control_.Transform();
-  const QSizeF limits = zoomed.ScrollLimits(picture, ClientArea().size());
-  control_.PlaceView(picture.zoom,
-                     std::clamp(anchor.x - picture.picLeft - pixel.x() / zoomed.ScaleX(), 0.0, limits.width()),
-                     std::clamp(anchor.y - picture.picTop - pixel.y() / zoomed.ScaleY(), 0.0, limits.height()));
+  const Point shown = zoomed.ToLogical(pixel);
+  control_.PlaceView(control_.GetDrawing().Picture().zoom, control_.ScrollPosition().x() + anchor.x - shown.x,
+                     control_.ScrollPosition().y() + anchor.y - shown.y);
 }
 
 void ViewScroller::ScrollToBars() {

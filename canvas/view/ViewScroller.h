@@ -13,17 +13,20 @@ namespace canvas {
 
 class DrawingControl;
 
-// The scroll bars of a drawing control's view and what scrolls and zooms
-// it. The bars are the model of the scroll position in pixels: the wheel
-// and the keys move them even while ScrollBars hides them, and every move
-// becomes the picture's offsets (PicXOfs, PicYOfs) through the control, so
+// The scroll bars of a drawing control's view, with the square of the
+// window's background where they meet, and what scrolls and zooms it. The
+// bars are the model of the scroll position in pixels: the wheel and the
+// keys move them even while ScrollBars hides them, and every move becomes
+// the view's place through the control (DrawingControl::PlaceView), so
 // that the view shows it from one place (DrawingView::ViewChanged).
 //
 // The wheel scrolls vertically, Shift+wheel horizontally, Ctrl+wheel zooms
-// about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus and
-// Ctrl+minus zoom about the centre; the arrow keys scroll by a step, Page
-// Up and Page Down by a page, Home and End to the top and the bottom.
-// Zooming stays within the zoom range the control takes.
+// about the point under the mouse; Ctrl+0 fits the page, Ctrl+plus (or
+// Ctrl+=) and Ctrl+minus zoom about the centre, whichever widget of the
+// view's window has the focus; while the view has it, the arrow keys
+// scroll by a step, Page Up and Page Down by a page, Home and End to the
+// top and the bottom. Zooming stays within the zoom range the control
+// takes.
 class ViewScroller {
 public:
   ViewScroller(DrawingControl& control, QWidget& view);
@@ -48,11 +51,13 @@ public:
 
 private:
   void ScrollToBars();
+  void ZoomAboutCentre(double factor);
 
   DrawingControl& control_;
   QWidget& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
+  QWidget* corner_;
 };
 
 } // namespace canvas

@@ -1,6 +1,6 @@
 #include "platform/system/SystemParameters.h"
 
-#include "platform/ini/IniDocument.h"
+#include "platform/system/DragSettingStore.h"
 
 #include <QDir>
 
@@ -8,16 +8,11 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <system_error>
 #include <vector>
 
 namespace sys {
 
 namespace {
-
-constexpr std::string_view kSection = "Desktop";
-constexpr std::string_view kDragFullWindowsKey = "DragFullWindows";
 
 // What the process holds beside the stored settings: the value set for
 // this process only, and who listens for changes.
@@ -71,32 +66,15 @@ private:
   std::vector<const SystemParameterListener::Callback*> listeners_;
 };
 
-// The stored value: on unless the file says 0. A file that cannot be read
-// and a value that is not wholly a whole number (a garbled or truncated
-// file) count as missing.
-std::int32_t StoredDragFullWindows() {
-  const auto value = ini::IniDocument::Load(SystemSettingsPath()).WholeNumber(kSection, kDragFullWindowsKey);
-  return value && *value == 0 ? 0 : 1;
-}
-
-bool StoreDragFullWindows(std::int32_t value) {
-  const std::filesystem::path path = SystemSettingsPath();
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  ini::IniDocument document = ini::IniDocument::Load(path);
-  document.SetValue(kSection, kDragFullWindowsKey, std::to_string(value));
-  return document.Save(path);
-}
-
-std::int32_t CurrentDragFullWindows() {
+std::optional<std::int32_t> CurrentDragFullWindows() {
   const std::optional<std::int32_t> session = ProcessSettings::Instance().SessionDragFullWindows();
-  return session ? *session : StoredDragFullWindows();
+  return session ? session : DragSettingStore::OfThisSession().FullWindowDrag();
 }
 
 bool SetDragFullWindows(std::int32_t value, std::uint32_t flags) {
   ProcessSettings& settings = ProcessSettings::Instance();
   if ((flags & SPIF_UPDATEINIFILE) != 0) {
-    if (!StoreDragFullWindows(value)) {
+    if (!DragSettingStore::OfThisSession().StoreFullWindowDrag(value)) {
       return false;
     }
     settings.SetSessionDragFullWindows(std::nullopt);
@@ -117,8 +95,11 @@ bool SystemParametersInfo(std::uint32_t action, std::uint32_t param, void* pvPar
     if (pvParam == nullptr) {
       return false;
     }
-    const std::int32_t value = CurrentDragFullWindows();
-    std::memcpy(pvParam, &value, sizeof value);
+    const std::optional<std::int32_t> value = CurrentDragFullWindows();
+    if (!value) {
+      return false;
+    }
+    std::memcpy(pvParam, &*value, sizeof *value);
     return true;
   }
   case SPI_SETDRAGFULLWINDOWS:

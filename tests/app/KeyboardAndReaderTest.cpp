@@ -8,7 +8,9 @@
 #include <QAccessibleInterface>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,47 @@ TEST(KeyboardAccess, TabReachesTheDrawingAndSpaceOnASampleArmsItsToolAsAClickDoe
     EXPECT_FALSE(s.ObjectExists(11)) << "nothing drawn";
     DrawingControl.ObjNumber(kRectangleSample, kWrite);
     EXPECT_EQ(DrawingControl.ObjSelected(0, kRead), 0) << "nor selected";
+  });
+}
+
+// Ctrl+wheel notches over a pixel of the drawing, as the mouse gives them.
+void ZoomWithTheWheel(QWidget* view, QPoint at, int notches) {
+  QWheelEvent wheel(at, view->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view, &wheel);
+}
+
+// How the view shows the rectangle sample: its top-left pixel and its width.
+std::pair<QPoint, int> ShownRectangle(MainWindowSession& s) {
+  const QPoint topLeft = s.PixelOf(SampleLeft(1), kSampleTop);
+  return {topLeft, s.PixelOf(SampleRight(1), kSampleTop).x() - topLeft.x()};
+}
+
+TEST(KeyboardAccess, TheZoomKeysReachTheDrawingWhicheverControlOfTheWindowHasTheFocus) {
+  MainWindowSession session;
+  session.Run([](MainWindowSession& s) {
+    QWidget* const focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_NE(focus, s.View()) << "another control has the focus as the window opens";
+    const auto fitted = ShownRectangle(s);
+    ZoomWithTheWheel(s.View(), fitted.first + QPoint(fitted.second / 4, 20), 2);
+    ASSERT_GT(ShownRectangle(s).second, fitted.second);
+    ASSERT_EQ(QApplication::focusWidget(), focus) << "the wheel leaves the focus where it was";
+    QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(ShownRectangle(s), fitted) << "Ctrl+0 fits the page again, without a click on the drawing";
+
+    struct Case {
+      Qt::Key key;
+      bool zoomsIn;
+    };
+    for (const Case c : {Case{Qt::Key_Plus, true}, Case{Qt::Key_Equal, true}, Case{Qt::Key_Minus, false}}) {
+      SCOPED_TRACE(testing::Message() << "key " << QKeySequence(c.key).toString().toStdString());
+      QTest::keyClick(focus, c.key, Qt::ControlModifier);
+      EXPECT_EQ(ShownRectangle(s).second > fitted.second, c.zoomsIn);
+      EXPECT_NE(ShownRectangle(s).second, fitted.second);
+      QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), focus);
   });
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace canvas {
 namespace {
 
@@ -173,6 +175,47 @@ TEST(DrawingPainterTest, TheThinnestLinesStayALogicalPixelWideOnADenseScreen) {
       darkRows += image.pixelColor(50 * kRatio, y).red() < 64 ? 1 : 0;
     }
     EXPECT_EQ(darkRows, kRatio) << "as many device pixels as a logical pixel covers, in full";
+  }
+}
+
+// The darkest pixel of a picture painted at a device pixel ratio, at a
+// scale below one pixel a unit that puts edges between pixels.
+QColor DarkestPixel(const DrawingObject& object, int ratio) {
+  Drawing drawing;
+  drawing.Add(object);
+  constexpr int kSize = 200;
+  QImage image(kSize * ratio, kSize * ratio, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  PaintRequest request{ViewTransform(0.287, 0.287, {-37.3, -21.9}), QRectF(0, 0, kSize, kSize)};
+  request.controlLook = false;
+  DrawingPainter(drawing).Paint(painter, request);
+  painter.end();
+  QColor darkest(Qt::white);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      darkest = std::min(darkest, image.pixelColor(x, y), [](QColor a, QColor b) { return a.red() < b.red(); });
+    }
+  }
+  return darkest;
+}
+
+TEST(DrawingPainterTest, ThinLinesStayBlackWhereTheScaleShrinksThemBelowAPixel) {
+  for (const int ratio : {1, 2}) {
+    for (const std::int32_t width : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "ratio " << ratio << ", width " << width);
+      const LineAttributes black{0, width, 0};
+      EXPECT_LT(
+          DarkestPixel(MakeObject(ObjectKind::Line, {100, 100}, {170, 400}, black, {0xFFFFFF, kFillNone}), ratio).red(),
+          64)
+          << "the line sample's diagonal";
+      EXPECT_LT(
+          DarkestPixel(MakeObject(ObjectKind::Rectangle, {190, 100}, {260, 400}, black, {0xFFFFFF, kFillNone}), ratio)
+              .red(),
+          64)
+          << "a rectangle's border";
+    }
   }
 }
 

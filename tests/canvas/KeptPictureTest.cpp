@@ -61,13 +61,15 @@ public:
         ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
         .toImage();
   }
-  // What the control paints afresh of the whole client area.
+  // What the control paints afresh of the whole client area, with the
+  // view's focus frame over it.
   QImage Fresh() {
     QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(Ratio());
     image.fill(View().palette().window().color());
     QPainter painter(&image);
     Control().PaintClient(painter, View().rect());
+    Shown().PaintFocusFrame(painter);
     return image;
   }
   void Select(const std::vector<int>& numbers) {

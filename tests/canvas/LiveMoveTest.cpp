@@ -3,6 +3,7 @@
 #include "PictureComparison.h"
 #include "ViewFixture.h"
 
+#include "canvas/view/DrawingView.h"
 #include "tests/support/Eventually.h"
 
 #include <QImage>
@@ -31,7 +32,7 @@ protected:
   }
   // A fresh paint of the whole view: the control's own, and, while the
   // objects stay in place, the dashed outlines of the moved ones where the
-  // move has taken them.
+  // move has taken them, under the view's focus frame.
   QImage FreshPaint(const std::vector<DrawingObject>& moved, Point offset) {
     QImage image(View().size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
@@ -44,6 +45,7 @@ protected:
         painter.drawPath(Control().Transform().Matrix().map(ShapePathOf(outline)));
       }
     }
+    static_cast<DrawingView&>(View()).PaintFocusFrame(painter);
     return image;
   }
   // Runs the event loop until the view has painted.

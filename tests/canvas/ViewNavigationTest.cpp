@@ -212,6 +212,117 @@ TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
   EXPECT_DOUBLE_EQ(Real("ZoomFactor"), kMaxZoom);
 }
 
+TEST_F(ViewNavigationTest, CtrlWheelKeepsThePointUnderTheMouseWhereThePageStandsOnTheDesk) {
+  // A quarter into the rectangle sample of the opening drawing, well off
+  // the page's centre on both axes.
+  const Point target{207.5, 175};
+  for (const QSize size : {QSize(640, 480), QSize(480, 640)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    Slot().resize(size);
+    ASSERT_EVENTUALLY_EQ(View().size(), size);
+    Key(Qt::Key_0, Qt::ControlModifier);
+    const QPoint over = At(target.x, target.y);
+    const auto notch = [&](int angle) {
+      const Point before = Control().Transform().ToLogical(over);
+      Wheel(over, {0, angle}, Qt::ControlModifier);
+      const QPointF after = Control().Transform().ToDevice(before);
+      EXPECT_NEAR(after.x(), over.x(), 1);
+      EXPECT_NEAR(after.y(), over.y(), 1);
+    };
+    for (int in = 1; in <= 6; ++in) {
+      SCOPED_TRACE(testing::Message() << "notch in " << in);
+      notch(120);
+    }
+    EXPECT_TRUE(Shows(Qt::Horizontal) && Shows(Qt::Vertical)) << "the page outgrew the view on the way";
+    for (int out = 1; out <= 6; ++out) {
+      SCOPED_TRACE(testing::Message() << "notch out " << out);
+      notch(-120);
+    }
+    EXPECT_FALSE(Shows(Qt::Horizontal) || Shows(Qt::Vertical));
+    const QPoint back = At(target.x, target.y);
+    EXPECT_NEAR(back.x(), over.x(), 1) << "back where the page stood";
+    EXPECT_NEAR(back.y(), over.y(), 1);
+  }
+}
+
+TEST_F(ViewNavigationTest, TheBarsScrollFromWhereAZoomAboutTheMouseLeftThePage) {
+  Slot().resize(640, 480);
+  ASSERT_EVENTUALLY_EQ(View().size(), QSize(640, 480));
+  const QPoint over = At(207.5, 175);
+  Wheel(over, {0, 240}, Qt::ControlModifier);
+  QScrollBar& across = Bar(Qt::Horizontal);
+  ASSERT_TRUE(across.isVisible());
+  const int pageLeft = PageOnView().left();
+  ASSERT_GT(pageLeft, 0) << "the zoom left desk beside the page";
+  Wheel(over, {0, -120});
+  EXPECT_NEAR(PageOnView().left(), pageLeft, 1) << "scrolling down leaves the page where it stands across";
+  Wheel(over, {0, -120}, Qt::ShiftModifier);
+  EXPECT_LT(PageOnView().left(), pageLeft) << "scrolling across moves on from there";
+  across.setValue(across.maximum());
+  EXPECT_NEAR(PageOnView().right(), control_.Long("ClientWidth"), 1) << "as far as the page's right edge";
+  across.setValue(across.minimum());
+  EXPECT_EQ(PageOnView().left(), 0) << "back over the page, the desk is out of reach";
+}
+
+TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
+  control_.Add(2, 100, 100, 900, 900);
+  control_.Set("FillColor", 0x0000FF);
+  Zoom(2);
+  ASSERT_TRUE(Shows(Qt::Horizontal) && Shows(Qt::Vertical));
+  QScrollBar& across = Bar(Qt::Horizontal);
+  QScrollBar& down = Bar(Qt::Vertical);
+  across.setValue(across.maximum() / 2);
+  down.setValue(down.maximum() / 2);
+  const QRect corner(down.x(), across.y(), down.width(), across.height());
+  ASSERT_EQ(Drawn().TopmostAt(Control().Transform().ToLogical(corner.center()), 0, true), 1)
+      << "the rectangle lies under the corner";
+  const QImage image = View().grab().toImage();
+  const QColor background = View().palette().color(QPalette::Window);
+  for (int y = corner.top(); y <= corner.bottom(); ++y) {
+    for (int x = corner.left(); x <= corner.right(); ++x) {
+      ASSERT_EQ(image.pixelColor(x, y), background) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(ViewNavigationTest, TheViewShowsTheStylesFocusFrameWhileItHasTheFocus) {
+  View().clearFocus();
+  ASSERT_EVENTUALLY_TRUE(!View().hasFocus());
+  const QImage unfocused = View().grab().toImage();
+  View().setFocus(Qt::TabFocusReason);
+  ASSERT_EVENTUALLY_TRUE(View().hasFocus());
+  const QImage focused = View().grab().toImage();
+  // The frame: pixels that changed, near each edge of the view and nowhere
+  // in its middle.
+  const QRect middle = View().rect().adjusted(8, 8, -8, -8);
+  int insideChanges = 0;
+  int top = 0;
+  int bottom = 0;
+  int left = 0;
+  int right = 0;
+  for (int y = 0; y < focused.height(); ++y) {
+    for (int x = 0; x < focused.width(); ++x) {
+      if (focused.pixelColor(x, y) == unfocused.pixelColor(x, y)) {
+        continue;
+      }
+      insideChanges += middle.contains(x, y) ? 1 : 0;
+      top += y < middle.top() ? 1 : 0;
+      bottom += y > middle.bottom() ? 1 : 0;
+      left += x < middle.left() ? 1 : 0;
+      right += x > middle.right() ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(insideChanges, 0);
+  EXPECT_GT(top, 100);
+  EXPECT_GT(bottom, 100);
+  EXPECT_GT(left, 100);
+  EXPECT_GT(right, 100);
+
+  View().clearFocus();
+  ASSERT_EVENTUALLY_TRUE(!View().hasFocus());
+  EXPECT_EQ(View().grab().toImage(), unfocused) << "no frame without the focus";
+}
+
 TEST_F(ViewNavigationTest, CtrlPlusAndMinusZoomAboutTheCentreAndCtrlZeroFitsThePage) {
   control_.Set("AutoScale", 0);
   const Point before = Control().Transform().ToLogical(ClientCentre());

@@ -51,6 +51,7 @@ ProgramProcess::ProgramProcess(const QString& configFolder, const QString& worki
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("XDG_CONFIG_HOME", configFolder);
   environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", kNoSessionBus);
   environment.remove("LD_LIBRARY_PATH");
   program_.setProcessEnvironment(environment);
   program_.setWorkingDirectory(workingFolder);
@@ -62,6 +63,10 @@ ProgramProcess::~ProgramProcess() {
     program_.kill();
     program_.waitForFinished();
   }
+}
+
+void ProgramProcess::RunOnSessionBus(const PrivateSessionBus& bus) {
+  program_.setProcessEnvironment(bus.Environment(program_.processEnvironment()));
 }
 
 void ProgramProcess::RunWithoutRootsRights() { program_.setChildProcessModifier(GiveUpRootsRights); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/PrivateSessionBus.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -25,9 +27,9 @@ private:
 };
 
 // The program's executable run as a person starts it, with no display, in
-// the working folder and with the settings folder given. It finds its
-// libraries through its own run paths alone. A program still running at
-// the end is killed.
+// the working folder and with the settings folder given, and with no
+// session bus unless one is given. It finds its libraries through its own
+// run paths alone. A program still running at the end is killed.
 class ProgramProcess {
 public:
   ProgramProcess(const QString& configFolder, const QString& workingFolder);
@@ -36,6 +38,9 @@ public:
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
+  // The program runs on the bus given, as on a desktop whose session bus
+  // has the bus's services.
+  void RunOnSessionBus(const PrivateSessionBus& bus);
   // When the tests run as root, whom no file permission stops, the program
   // runs without root's rights, so that permissions hold for it as for
   // anyone.

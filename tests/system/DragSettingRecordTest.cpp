@@ -16,14 +16,6 @@ using testsupport::WaitingChild;
 
 class DragSettingRecordTest : public TemporarySettingsFolder {
 protected:
-  static std::string RecordText(const ProcessIdentity& run) {
-    std::string text = "[SwitchedOffBy]\nProcessId=" + std::to_string(run.processId) +
-                       "\nStartTime=" + std::to_string(run.startTime) + "\nBootId=" + run.bootId + "\n";
-    if (run.pidNamespace) {
-      text += "PidNamespace=" + std::to_string(*run.pidNamespace) + "\n";
-    }
-    return text;
-  }
   // A run in a child that has ended, as the note of that run names it.
   static ProcessIdentity EndedRun() {
     WaitingChild child;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/system/ProcessIdentity.h"
 #include "platform/system/SystemParameters.h"
 
 #include <QTemporaryDir>
@@ -48,6 +49,15 @@ protected:
   static void Store(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << text;
+  }
+  // The note that a run which switched the setting off writes beside it.
+  static std::string RecordText(const ProcessIdentity& run) {
+    std::string text = "[SwitchedOffBy]\nProcessId=" + std::to_string(run.processId) +
+                       "\nStartTime=" + std::to_string(run.startTime) + "\nBootId=" + run.bootId + "\n";
+    if (run.pidNamespace) {
+      text += "PidNamespace=" + std::to_string(*run.pidNamespace) + "\n";
+    }
+    return text;
   }
 
 private:
