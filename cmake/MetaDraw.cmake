@@ -47,7 +47,7 @@ function(metadraw_include_root target)
 endfunction()
 
 # Points a binary that lands in folder at the shared runtime libraries in
-# lib/, relative to where the binary itself is.
+# lib/metadraw/, relative to where the binary itself is.
 function(metadraw_run_path target folder)
   cmake_path(RELATIVE_PATH CMAKE_LIBRARY_OUTPUT_DIRECTORY BASE_DIRECTORY ${folder} OUTPUT_VARIABLE to_libraries)
   string(REGEX REPLACE "/$" "" to_libraries "${to_libraries}")
@@ -60,7 +60,7 @@ function(metadraw_run_path target folder)
 endfunction()
 
 # One library per subsystem folder, static, or with SHARED a versioned
-# shared library in lib/ for the runtime that the program and the
+# shared library in lib/metadraw/ for the runtime that the program and the
 # separately loaded drawing control share, so that the process holds one
 # copy of it.
 function(metadraw_add_library name)
@@ -77,7 +77,7 @@ function(metadraw_add_library name)
     # the member access path crosses several of them on every call.
     target_compile_options(${name} PRIVATE -fno-semantic-interposition)
     # Nothing links against an installed tree, so it needs no link-time name.
-    install(TARGETS ${name} LIBRARY DESTINATION lib NAMELINK_SKIP)
+    install(TARGETS ${name} LIBRARY DESTINATION ${METADRAW_PRIVATE_LIBRARY_DESTINATION} NAMELINK_SKIP)
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()

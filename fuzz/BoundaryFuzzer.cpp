@@ -1,19 +1,30 @@
 // Arbitrary expressions, set values and event parameters through the
 // container's text boundary, against a recording control whose members
-// answer with every kind of result, failure and by-reference write.
+// answer with every kind of result, failure and by-reference write. The
+// short ways of the boundary, beside its general rules, must agree with
+// them on every input: a typed number set as the integer it renders as, a
+// result read as a LONG, a member name widened in place, and a name told
+// apart by the stored-value control against names of known length.
 #include "ArbitraryVariant.h"
 #include "platform/container/ContainerWindow.h"
+#include "platform/container/ExpressionScanner.h"
 #include "platform/container/MessagePresenter.h"
 #include "platform/container/OleContainer.h"
+#include "platform/container/WideName.h"
 #include "platform/ole/NumberText.h"
 #include "tests/support/controls/RecordingControl.h"
 #include "tests/support/controls/ScopedControlFactory.h"
+#include "tests/support/controls/StoredValueControl.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -22,6 +33,51 @@ constexpr std::int16_t kSlot = 3;
 using fuzzing::ArbitraryValue;
 using fuzzing::kMaxText;
 using fuzzing::Typed;
+
+// A disagreement is a fault of the short way: it stops the run, which
+// keeps the input.
+void ExpectAgreement(bool agree, const char* what) {
+  if (!agree) {
+    std::fprintf(stderr, "The short way and the general rule disagree on %s.\n", what);
+    std::abort();
+  }
+}
+
+// A typed number goes to the control as the integer it renders as, without
+// reading its rendering back; a text is read by the set-value rule. Both
+// must give the same integer, or both none.
+void ExpectTheSameInteger(const container::SetValue& value) {
+  std::int32_t read = 0;
+  const bool readable = container::ExpressionScanner::ReadWholeNumber(value.Rendered(), false, read);
+  const std::optional<std::int32_t>& typed = value.WholeNumber();
+  ExpectAgreement(!typed || (readable && *typed == read), "a typed number set as an integer");
+}
+
+// The name as the control receives it, and the name the stored-value
+// control takes it for, against plain comparison.
+void ExpectTheSameName(std::string_view name) {
+  const container::WideName wide(name);
+  const std::u16string general = ole::Utf16FromUtf8(name);
+  const std::u16string_view received(wide.get());
+  ExpectAgreement(received == std::u16string_view(general.c_str()), "a member name widened");
+
+  static const auto control = testsupport::StoredValueControl::Create();
+  const ole::OLECHAR* names[] = {wide.get()};
+  ole::DISPID id = ole::DISPID_UNKNOWN;
+  control->GetIDsOfNames(ole::IID_NULL, names, 1, ole::LOCALE_SYSTEM_DEFAULT, &id);
+  const ole::DISPID expected = received == u"FillColor"        ? testsupport::StoredValueControl::kFillColor
+                               : received == u"ClientToLogicX" ? testsupport::StoredValueControl::kClientToLogicX
+                                                               : ole::DISPID_UNKNOWN;
+  ExpectAgreement(id == expected, "a member name told apart");
+}
+
+// The access's own text, its member name first.
+std::string Expression(FuzzedDataProvider& input) {
+  std::string expression = input.ConsumeRandomLengthString(kMaxText);
+  ExpectTheSameName(expression.substr(0, expression.find_first_of(" (),.=")));
+  ExpectTheSameName(expression);
+  return expression;
+}
 
 class Boundary {
 public:
@@ -70,15 +126,17 @@ public:
     while (input.remaining_bytes() > 0) {
       switch (input.ConsumeIntegralInRange(0, 6)) {
       case 0:
-        Read(container::GetMember(&window_, kSlot, input.ConsumeRandomLengthString(kMaxText)));
+        Read(container::GetMember(&window_, kSlot, Expression(input)));
         break;
       case 1: {
-        const std::string expression = input.ConsumeRandomLengthString(kMaxText);
-        container::SetMember(&window_, kSlot, expression, ArbitrarySetValue(input));
+        const std::string expression = Expression(input);
+        const container::SetValue value = ArbitrarySetValue(input);
+        ExpectTheSameInteger(value);
+        container::SetMember(&window_, kSlot, expression, value);
         break;
       }
       case 2:
-        container::CallMember(&window_, kSlot, input.ConsumeRandomLengthString(kMaxText));
+        container::CallMember(&window_, kSlot, Expression(input));
         break;
       case 3: {
         // The member keeps its answer past this input: a plain value only.
@@ -134,7 +192,8 @@ private:
   }
 
   static void Read(const std::string& text) {
-    ole::NumberText::ReadLong(text);
+    ExpectAgreement(ole::NumberText::ReadLong(text) == ole::NumberText::ReadLongByGeneralRule(text),
+                    "a result read as a LONG");
     ole::NumberText::ReadReal(text);
   }
 

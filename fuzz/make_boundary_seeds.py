@@ -201,6 +201,29 @@ def events():
     return s
 
 
+def short_way_edges():
+    """Where the boundary's short ways end: results read as a LONG at nine
+    and ten digits, with a sign, a fraction or an exponent after nine
+    digits, blanks and overflow; typed numbers set at the ends of their
+    range; member names that the stored-value control nearly knows."""
+    s = Session()
+    for result in ("123456789", "1234567890", "-123456789", "-1234567890",
+                   "123456789.9", "123456789e1", "123456789,9", "  123456789  ",
+                   "2147483648", "-2147483649", "99999999999", "+123456789"):
+        s.answer(VALUE_TEXT, result)
+        s.get("M")
+    s.set_long("M", -2147483648)
+    s.set_long("M", 2147483647)
+    s.step(SET)
+    s.text("M")
+    s.number(SET_ULONG, 0, 4)
+    s.number(4294967295, 0, 4294967295)
+    s.set_text("M", "2147483648")
+    for name in ("FillColor", "FillColo", "FillColorX", "fillcolor", "ClientToLogicX(1)", "ClientToLogic"):
+        s.get(name)
+    return s
+
+
 SEEDS = {
     "wrapper_connects": wrapper_connects,
     "wrapper_writes": wrapper_writes,
@@ -209,6 +232,7 @@ SEEDS = {
     "by_reference": by_reference,
     "object_references": object_references,
     "events": events,
+    "short_way_edges": short_way_edges,
 }
 
 

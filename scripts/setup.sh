@@ -9,11 +9,17 @@ packages=(
   qt6-base-dev qt6-base-private-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
+  # llvm-symbolizer, at the path that the sanitizer runs name: their leak
+  # suppressions match function names, which only it supplies.
+  llvm-14
   fontconfig fonts-dejavu-core fonts-urw-base35 fonts-liberation fonts-noto-core
   librsvg2-bin poppler-utils
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream
   dbus-daemon dbus-bin xfconf
   xvfb xfwm4 python3 python3-xlib
+  # The Debian package: dpkg-shlibdeps works out its dependencies, cpack's
+  # DEB generator needs file, CI checks the package with lintian.
+  dpkg-dev file lintian
 )
 
 missing=()

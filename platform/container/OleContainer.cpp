@@ -5,6 +5,7 @@
 #include "platform/container/ExpressionScanner.h"
 #include "platform/container/FailureReporter.h"
 #include "platform/container/ReferenceTable.h"
+#include "platform/container/WideName.h"
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/FixedText.h"
 #include "platform/ole/NumberText.h"
@@ -52,41 +53,6 @@ Target Resolve(WindowReference window, std::int16_t controlNumber) {
   }
   return target;
 }
-
-// A member name as the control's wide characters. Short plain names, the
-// usual case, are widened in place without touching the heap.
-class WideName {
-public:
-  explicit WideName(std::string_view name) {
-    if (name.size() < kInPlace) {
-      // Widens every byte and looks at what it widened only at the end, a
-      // loop without exits that the compiler turns into vector code.
-      unsigned char allBits = 0;
-      for (std::size_t at = 0; at < name.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        allBits |= byte;
-        inPlace_[at] = byte;
-      }
-      if (allBits < 0x80) {
-        inPlace_[name.size()] = u'\0';
-        text_ = inPlace_.data();
-        return;
-      }
-    }
-    converted_ = ole::Utf16FromUtf8(name);
-    text_ = converted_.c_str();
-  }
-  WideName(const WideName&) = delete;
-  WideName& operator=(const WideName&) = delete;
-
-  const ole::OLECHAR* get() const { return text_; }
-
-private:
-  static constexpr std::size_t kInPlace = 64;
-  std::array<ole::OLECHAR, kInPlace> inPlace_;
-  std::u16string converted_;
-  const ole::OLECHAR* text_;
-};
 
 // Resolves the member name afresh for each invocation kind and invokes it
 // with that kind, until one kind succeeds. The outcome is the last

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace ole {
 
@@ -77,8 +78,13 @@ std::string Utf8FromUtf16(std::u16string_view text) {
 }
 
 BSTR BstrFromUtf8(std::string_view text) {
-  const std::u16string wide = Utf16FromUtf8(text);
-  return SysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
+  // Like SysAllocStringLen, it answers null when memory runs out.
+  try {
+    const std::u16string wide = Utf16FromUtf8(text);
+    return SysAllocStringLen(wide.data(), static_cast<std::uint32_t>(wide.size()));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::string Utf8FromBstr(BSTR text) { return Utf8FromUtf16(std::u16string_view(text, SysStringLen(text))); }

@@ -20,7 +20,8 @@ std::uint32_t SysStringLen(BSTR text);
 std::uint32_t SysStringByteLen(BSTR text);
 
 // The program's text is UTF-8; the control's is UTF-16. Malformed UTF-8
-// becomes U+FFFD, as do unpaired surrogates on the way back.
+// becomes U+FFFD, as do unpaired surrogates on the way back. BstrFromUtf8
+// answers null when memory runs out, as SysAllocStringLen does.
 BSTR BstrFromUtf8(std::string_view text);
 std::string Utf8FromBstr(BSTR text);
 std::u16string Utf16FromUtf8(std::string_view text);

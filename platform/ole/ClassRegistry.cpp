@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 
 namespace ole {
 
@@ -37,6 +38,14 @@ void ClassRegistry::UnregisterLibrary(std::string_view progId) {
 }
 
 HRESULT ClassRegistry::LoadRegistryFile(const std::string& path) {
+  try {
+    return LoadRegistryEntries(path);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT ClassRegistry::LoadRegistryEntries(const std::string& path) {
   std::ifstream file(path);
   if (!file) {
     return E_FAIL;
@@ -85,6 +94,16 @@ HRESULT ClassRegistry::CreateInstance(std::string_view progId, const IID& iid, v
     return E_POINTER;
   }
   *object = nullptr;
+  // A component created in the process runs out of memory the way the
+  // registry's own look-up does: as a failure of the call.
+  try {
+    return CreateRegisteredInstance(progId, iid, object);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT ClassRegistry::CreateRegisteredInstance(std::string_view progId, const IID& iid, void** object) {
   ClassFactory factory;
   ComponentCreateFunction entry = nullptr;
   std::string registeredName;

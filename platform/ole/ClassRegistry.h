@@ -36,15 +36,20 @@ public:
 
   // Reads a registry file: one "ProgID=library" entry a line; blank lines
   // and lines starting with '#' or ';' are skipped. A relative library path
-  // is taken from the file's own folder. E_FAIL when the file cannot be read.
+  // is taken from the file's own folder. E_FAIL when the file cannot be
+  // read, E_OUTOFMEMORY when memory runs out (the entries read until then
+  // stay registered).
   HRESULT LoadRegistryFile(const std::string& path);
 
   // REGDB_E_CLASSNOTREG when nothing is registered under progId,
   // CO_E_DLLNOTFOUND when its library cannot be loaded, CO_E_ERRORINDLL
-  // when the library lacks the entry point.
+  // when the library lacks the entry point, E_OUTOFMEMORY when memory runs
+  // out.
   HRESULT CreateInstance(std::string_view progId, const IID& iid, void** object);
 
 private:
+  HRESULT LoadRegistryEntries(const std::string& path);
+  HRESULT CreateRegisteredInstance(std::string_view progId, const IID& iid, void** object);
   HRESULT EntryPointFor(const std::string& libraryPath, ComponentCreateFunction& entry);
 
   std::mutex mutex_;

@@ -149,6 +149,10 @@ std::int32_t NumberText::ReadLong(std::string_view text) {
   if (const auto plain = PlainWholeNumber(text)) {
     return *plain;
   }
+  return ReadLongByGeneralRule(text);
+}
+
+std::int32_t NumberText::ReadLongByGeneralRule(std::string_view text) {
   const ScannedNumber number = ScanNumber(text, true, false);
   const auto magnitude = number.found ? Magnitude(number) : std::nullopt;
   if (!magnitude || *magnitude <= 0) {

@@ -23,8 +23,13 @@ public:
   // or ",", an optional exponent "e" or "E" with an optional sign; the first
   // other character ends the number. The value is cut toward zero and held
   // within the range of a LONG. A text that does not start with a number
-  // reads as 0.
+  // reads as 0. A plain whole number of at most nine digits, what almost
+  // every result is, is read in a single pass.
   static std::int32_t ReadLong(std::string_view text);
+  // The same rules as ReadLong without its single pass for plain whole
+  // numbers, which must give the same LONG; the fuzz targets hold the two
+  // against each other.
+  static std::int32_t ReadLongByGeneralRule(std::string_view text);
   // The same, except that only "." starts a fraction and a leading "+" is
   // also taken. Values beyond the range of a REAL read as infinity.
   static double ReadReal(std::string_view text);

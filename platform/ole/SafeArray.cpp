@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace ole {
@@ -144,19 +145,18 @@ SAFEARRAY* SafeArrayCreate(VARTYPE vt, std::uint32_t dimensionCount, const SAFEA
   if (count > kLargestArray / elementSize) {
     return nullptr;
   }
-  auto* array = new (std::nothrow) SAFEARRAY;
-  if (array == nullptr) {
+  // Whatever cannot be allocated ends in null: no exception leaves a call
+  // of the run time, and nothing allocated before stays behind.
+  try {
+    auto array = std::make_unique<SAFEARRAY>();
+    array->vt = vt;
+    array->cbElements = elementSize;
+    array->bounds.assign(bounds, bounds + dimensionCount);
+    array->data = std::make_unique<std::byte[]>(count * elementSize);
+    return array.release();
+  } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  array->vt = vt;
-  array->cbElements = elementSize;
-  array->bounds.assign(bounds, bounds + dimensionCount);
-  array->data.reset(new (std::nothrow) std::byte[count * elementSize]());
-  if (array->data == nullptr && count != 0) {
-    delete array;
-    return nullptr;
-  }
-  return array;
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {

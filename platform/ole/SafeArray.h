@@ -30,10 +30,12 @@ struct SAFEARRAY {
 // Element types: VT_I2, VT_I4, VT_R4, VT_R8, VT_BOOL, VT_ERROR, VT_UI1,
 // VT_UI2, VT_UI4, VT_BSTR, VT_VARIANT, VT_DISPATCH, VT_UNKNOWN. Elements
 // start zeroed (empty strings and variants, null interfaces). Returns null
-// for another type, no dimensions, or a size that does not fit in memory.
+// for another type, no dimensions, a size that does not fit in memory, or
+// when memory runs out; nothing stays allocated then.
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, std::uint32_t dimensionCount, const SAFEARRAYBOUND* bounds);
 // Frees the elements and the array; DISP_E_ARRAYISLOCKED while locked.
 HRESULT SafeArrayDestroy(SAFEARRAY* array);
+// E_OUTOFMEMORY when memory runs out; *copy is null then.
 HRESULT SafeArrayCopy(const SAFEARRAY* source, SAFEARRAY** copy);
 
 // Locks the data and hands out its address; every access needs its unaccess.

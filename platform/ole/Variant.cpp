@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace ole {
@@ -438,6 +439,36 @@ HRESULT ToInterfaceVariant(const VARIANT& source, VARTYPE wanted, VARIANT& out) 
   return S_OK;
 }
 
+// The value converted to the type wanted, into an empty result. The texts
+// that a conversion goes through are the only allocations on the way;
+// running out of memory for one is a failure of the call like any other.
+HRESULT ConvertedValue(const VARIANT& value, VARTYPE wanted, VARIANT& result) {
+  try {
+    if (wanted == VT_EMPTY) {
+      return S_OK;
+    }
+    if (wanted == VT_DISPATCH || wanted == VT_UNKNOWN) {
+      return ToInterfaceVariant(value, wanted, result);
+    }
+    if (wanted != VT_BSTR) {
+      return ToNumberVariant(ScalarOf(value), wanted, result);
+    }
+    std::string text;
+    const HRESULT status = ToText(ScalarOf(value), text);
+    if (Failed(status)) {
+      return status;
+    }
+    result.bstrVal = BstrFromUtf8(text);
+    if (result.bstrVal == nullptr) {
+      return E_OUTOFMEMORY;
+    }
+    result.vt = VT_BSTR;
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
 } // namespace
 
 HRESULT VariantClear(VARIANT* value) {
@@ -520,21 +551,7 @@ HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, VARTYPE w
 
   VARIANT result;
   VariantInit(&result);
-  HRESULT status = S_OK;
-  if (wanted == VT_EMPTY) {
-    status = S_OK;
-  } else if (wanted == VT_DISPATCH || wanted == VT_UNKNOWN) {
-    status = ToInterfaceVariant(*value, wanted, result);
-  } else if (wanted == VT_BSTR) {
-    std::string text;
-    status = ToText(ScalarOf(*value), text);
-    if (Succeeded(status)) {
-      result.vt = VT_BSTR;
-      result.bstrVal = BstrFromUtf8(text);
-    }
-  } else {
-    status = ToNumberVariant(ScalarOf(*value), wanted, result);
-  }
+  const HRESULT status = ConvertedValue(*value, wanted, result);
   if (Failed(status)) {
     return status;
   }
@@ -600,7 +617,11 @@ bool VariantToText(const VARIANT& value, std::string& text) {
     AssignIntegerText(held.lVal, text);
     return true;
   }
-  return Succeeded(ToText(ScalarOf(held), text));
+  return VariantToTextByGeneralRule(held, text);
+}
+
+bool VariantToTextByGeneralRule(const VARIANT& value, std::string& text) {
+  return Succeeded(ToText(ScalarOf(*VariantDeref(&value)), text));
 }
 
 } // namespace ole

@@ -95,7 +95,9 @@ HRESULT VariantCopy(VARIANT* destination, const VARIANT* source);
 //   reals to text: plain decimal, at most 15 significant digits, "."
 //   text to a number: DISP_E_TYPEMISMATCH unless the text is a number;
 //   any value out of the target's range: DISP_E_OVERFLOW;
-//   reals to integers round half to even.
+//   reals to integers round half to even;
+//   no memory for a text on the way: E_OUTOFMEMORY.
+// On failure the destination keeps its value.
 HRESULT VariantChangeType(VARIANT* destination, const VARIANT* source, VARTYPE wanted);
 
 // Follows a chain of VT_BYREF | VT_VARIANT to the variant that holds a value.
@@ -115,8 +117,11 @@ VARIANT MakeText(std::string_view utf8);
 VARIANT MakeError(HRESULT code);
 
 // The value as UTF-8 text by VariantChangeType's rules; false when it has
-// no text form.
+// no text form. A LONG, what most members answer, becomes text directly.
 bool VariantToText(const VARIANT& value, std::string& text);
+// The same without the direct way for a LONG, which must give the same
+// text; the fuzz targets hold the two against each other.
+bool VariantToTextByGeneralRule(const VARIANT& value, std::string& text);
 
 // Owns one VARIANT and clears it when it goes out of scope.
 class VariantHolder {

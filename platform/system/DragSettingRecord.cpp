@@ -15,6 +15,24 @@ constexpr std::string_view kSection = "SwitchedOffBy";
 constexpr std::string_view kProcessIdKey = "ProcessId";
 constexpr std::string_view kStartTimeKey = "StartTime";
 constexpr std::string_view kBootIdKey = "BootId";
+// Absent from the notes of versions that did not tell namespaces apart;
+// such a note names a run in the reader's namespace, as it always did.
+constexpr std::string_view kPidNamespaceKey = "PidNamespace";
+
+// The namespace a note names: nothing when it names none, false when the
+// entry is there but is no namespace.
+bool ReadPidNamespace(const ini::IniDocument& document, std::optional<std::uint64_t>& pidNamespace) {
+  if (!document.Value(kSection, kPidNamespaceKey)) {
+    pidNamespace.reset();
+    return true;
+  }
+  const std::optional<std::int64_t> inode = document.WholeNumber(kSection, kPidNamespaceKey);
+  if (!inode || *inode <= 0) {
+    return false;
+  }
+  pidNamespace = static_cast<std::uint64_t>(*inode);
+  return true;
+}
 
 } // namespace
 
@@ -31,6 +49,9 @@ bool DragSettingRecord::WriteForThisProcess() {
   document.SetValue(kSection, kProcessIdKey, std::to_string(self->processId));
   document.SetValue(kSection, kStartTimeKey, std::to_string(self->startTime));
   document.SetValue(kSection, kBootIdKey, self->bootId);
+  if (self->pidNamespace) {
+    document.SetValue(kSection, kPidNamespaceKey, std::to_string(*self->pidNamespace));
+  }
   return document.Save(Path());
 }
 
@@ -47,10 +68,12 @@ std::optional<ProcessIdentity> DragSettingRecord::Read() {
   const std::optional<std::int64_t> processId = document.WholeNumber(kSection, kProcessIdKey);
   const std::optional<std::int64_t> startTime = document.WholeNumber(kSection, kStartTimeKey);
   const std::optional<std::string> bootId = document.Value(kSection, kBootIdKey);
-  if (!processId || !startTime || *startTime < 0 || !bootId || bootId->empty()) {
+  std::optional<std::uint64_t> pidNamespace;
+  if (!processId || !startTime || *startTime < 0 || !bootId || bootId->empty() ||
+      !ReadPidNamespace(document, pidNamespace)) {
     return std::nullopt;
   }
-  return ProcessIdentity{*processId, static_cast<std::uint64_t>(*startTime), *bootId};
+  return ProcessIdentity{*processId, static_cast<std::uint64_t>(*startTime), *bootId, pidNamespace};
 }
 
 bool DragSettingRecord::RestoreAfterEndedRun() {

@@ -13,8 +13,11 @@ namespace sys {
 // start finds that the run it names has gone and restores the setting on
 // its behalf, so that the person's setting is not lost.
 //
-// The note names the run by its ProcessIdentity. It is replaced as a whole
-// or not at all, so it is never found half-written.
+// The note names the run by its ProcessIdentity, pid namespace included,
+// so that a copy of the program in a container or a sandbox that shares
+// the configuration folder never takes a live run outside for gone, nor
+// the other way round. It is replaced as a whole or not at all, so it is
+// never found half-written.
 class DragSettingRecord {
 public:
   // "drag-switched-off.ini" in the folder of the settings file.
@@ -28,14 +31,15 @@ public:
   // run stays.
   static void RemoveForThisProcess();
   // The run the note names; nothing when there is no note or it cannot be
-  // read.
+  // read. A note without a namespace, as earlier versions wrote it, names
+  // a run without one.
   static std::optional<ProcessIdentity> Read();
 
   // A note of a run that has gone: switches full-window dragging on, stored
   // and announced, as that run would have at its normal end, and removes
-  // the note; true then. A note of a live run, one that cannot be read, and
-  // one whose setting cannot be stored are left alone, and so is the
-  // setting.
+  // the note; true then. A note of a live run, of a run in another pid
+  // namespace, one that cannot be read, and one whose setting cannot be
+  // stored are left alone, and so is the setting.
   static bool RestoreAfterEndedRun();
 };
 

@@ -1,5 +1,6 @@
 #include "platform/system/ProcessIdentity.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -64,6 +65,16 @@ std::optional<ProcessStatus> StatusOf(std::int64_t processId) {
 
 bool HasEnded(char state) { return state == 'Z' || state == 'X' || state == 'x'; }
 
+// The pid namespace of the calling process, in which the ids of
+// /proc/<id> count; nothing when it cannot be read.
+std::optional<std::uint64_t> ThisPidNamespace() {
+  struct stat status {};
+  if (stat("/proc/self/ns/pid", &status) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint64_t>(status.st_ino);
+}
+
 } // namespace
 
 std::optional<ProcessIdentity> ProcessIdentity::Current() { return OfRunning(getpid()); }
@@ -76,16 +87,26 @@ std::optional<ProcessIdentity> ProcessIdentity::OfRunning(std::int64_t processId
   if (!status || HasEnded(status->state)) {
     return std::nullopt;
   }
-  return ProcessIdentity{processId, status->startTime, BootId()};
+  return ProcessIdentity{processId, status->startTime, BootId(), ThisPidNamespace()};
 }
 
 bool ProcessIdentity::IsAlive() const {
   // Without a process table to look in nothing can be told apart: every
   // run counts as alive, so that nothing is done on behalf of a live one.
-  if (!Current()) {
+  const std::optional<ProcessIdentity> self = Current();
+  if (!self) {
     return true;
   }
-  return OfRunning(processId) == *this;
+  // Nor can a run be looked up whose ids count elsewhere, or where this
+  // process's namespace is not known.
+  if (pidNamespace && pidNamespace != self->pidNamespace) {
+    return true;
+  }
+  std::optional<ProcessIdentity> running = OfRunning(processId);
+  if (running && !pidNamespace) {
+    running->pidNamespace.reset();
+  }
+  return running == *this;
 }
 
 } // namespace sys

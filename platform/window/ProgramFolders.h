@@ -7,9 +7,11 @@
 namespace window {
 
 // The program is laid out as it is installed, in the build tree too:
-// executables in "bin", loadable components and their registry in
-// "lib/metadraw", data files such as icons in "share/metadraw", the
-// program's own icon in the desktop's icon theme under "share/icons".
+// executables in "bin"; in the program's private folder "lib/metadraw",
+// the shared runtime libraries (found by the binaries' run paths), the
+// loadable components and their registry; data files such as icons in
+// "share/metadraw", the program's own icon in the desktop's icon theme
+// under "share/icons".
 
 std::filesystem::path ExecutableFolder();
 // "share/metadraw" beside the executable's folder.

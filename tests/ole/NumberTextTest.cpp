@@ -55,10 +55,25 @@ TEST(NumberText, ReadsALongLeniently) {
       {"0e999999999", 0},
       {"1e-999999999", 0},
       {"4294967295", kLongMax},
+      // Where the single pass for plain whole numbers ends: nine digits,
+      // then a tenth, a fraction, an exponent or blanks.
+      {"123456789", 123456789},
+      {"-123456789", -123456789},
+      {"1234567890", 1234567890},
+      {"-1234567890", -1234567890},
+      {"0000000001", 1},
+      {"123456789.9", 123456789},
+      {"123456789,9", 123456789},
+      {"123456789e1", 1234567890},
+      {"-123456789E-1", -12345678},
+      {"  123456789  ", 123456789},
+      {"123456789 1", 123456789},
+      {"9999999999", kLongMax},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(NumberText::ReadLong(c.text), c.value);
+    EXPECT_EQ(NumberText::ReadLongByGeneralRule(c.text), c.value) << "without the single pass";
   }
 }
 

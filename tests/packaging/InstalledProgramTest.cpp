@@ -52,10 +52,15 @@ protected:
 
 TEST_F(InstalledProgramTest, TheMenuEntryNamesTheInstalledProgramAndItsIconInEveryThemeSize) {
   EXPECT_EQ(ExecutableOfTheMenuEntry(), Installed("bin/metadraw-demo"));
-  for (const char* file :
-       {"lib/metadraw/components.reg", "lib/metadraw/libmetadraw_canvas.so", "share/metadraw/WACancel.ico"}) {
+  for (const char* file : {"lib/metadraw/components.reg", "lib/metadraw/libmetadraw_canvas.so",
+                           "lib/metadraw/libmetadraw_platform_ole.so.1", "share/metadraw/WACancel.ico",
+                           "share/man/man1/metadraw-demo.1.gz", "share/doc/metadraw-demo/copyright",
+                           "share/doc/metadraw-demo/changelog.gz"}) {
     EXPECT_TRUE(QFileInfo::exists(Installed(file))) << file;
   }
+  // The runtime libraries are the program's own, in its private folder,
+  // not in lib/ where the dynamic linker would offer them to every program.
+  EXPECT_TRUE(QDir(Installed("lib")).entryList({"*.so*"}, QDir::Files).isEmpty());
   EXPECT_TRUE(QFileInfo::exists(Installed(QString("share/metainfo/%1.metainfo.xml").arg(METADRAW_APPLICATION_ID))));
 
   const QString icon = DesktopEntryValue("Icon");
@@ -82,7 +87,7 @@ TEST_F(InstalledProgramTest, RunsFromItsPrefixAloneAndEndsOnSigtermRestoringTheD
     SCOPED_TRACE(file.toStdString());
     EXPECT_FALSE(file.startsWith(METADRAW_BUILD_DIR "/") || file.startsWith(METADRAW_SOURCE_DIR "/"));
     if (QFileInfo(file).fileName().startsWith("libmetadraw")) {
-      EXPECT_TRUE(file.startsWith(prefix_.path() + '/'));
+      EXPECT_TRUE(file.startsWith(Installed("lib/metadraw/")));
     }
   }
 

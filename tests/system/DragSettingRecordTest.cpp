@@ -16,6 +16,13 @@ using testsupport::WaitingChild;
 
 class DragSettingRecordTest : public TemporarySettingsFolder {
 protected:
+  // A run in a child that has ended, as the note of that run names it.
+  static ProcessIdentity EndedRun() {
+    WaitingChild child;
+    const ProcessIdentity run = *ProcessIdentity::OfRunning(child.Id());
+    child.Kill();
+    return run;
+  }
   // The state that a run which switched the setting off leaves when it ends
   // abnormally: the setting stored off and the run's note beside it.
   static void LeftBy(const ProcessIdentity& run) {
@@ -68,6 +75,28 @@ TEST_F(DragSettingRecordTest, ANoteOfThisProcessFromAnEarlierBootNamesARunThatHa
   EXPECT_EQ(DragFullWindows(), 1);
 }
 
+TEST_F(DragSettingRecordTest, ANoteWithoutANamespaceNamesARunInThisOne) {
+  ProcessIdentity run = EndedRun();
+  run.pidNamespace.reset();
+  LeftBy(run);
+  EXPECT_EQ(DragSettingRecord::Read(), run);
+  EXPECT_TRUE(DragSettingRecord::RestoreAfterEndedRun());
+  EXPECT_EQ(DragFullWindows(), 1);
+}
+
+TEST_F(DragSettingRecordTest, ANoteOfARunInAnotherPidNamespaceIsLeftAlone) {
+  // A copy of the program in a container that shares the configuration
+  // folder: its run cannot be looked up here, whatever runs under its id.
+  ProcessIdentity run = EndedRun();
+  ASSERT_TRUE(run.pidNamespace);
+  run.pidNamespace = *run.pidNamespace + 1;
+  LeftBy(run);
+
+  EXPECT_FALSE(DragSettingRecord::RestoreAfterEndedRun());
+  EXPECT_EQ(DragFullWindows(), 0);
+  EXPECT_EQ(TextOf(DragSettingRecord::Path()), RecordText(run));
+}
+
 TEST_F(DragSettingRecordTest, LeavesTheSettingAloneForALiveRunAndForANoteItCannotRead) {
   WaitingChild other;
   const ProcessIdentity live = *ProcessIdentity::OfRunning(other.Id());
@@ -83,6 +112,8 @@ TEST_F(DragSettingRecordTest, LeavesTheSettingAloneForALiveRunAndForANoteItCanno
       {"garbled id", "[SwitchedOffBy]\nProcessId=1x\nStartTime=1\nBootId=b\n"},
       {"negative start", "[SwitchedOffBy]\nProcessId=1\nStartTime=-1\nBootId=b\n"},
       {"other section", "[Desktop]\nProcessId=1\nStartTime=1\nBootId=b\n"},
+      {"garbled namespace", "[SwitchedOffBy]\nProcessId=1\nStartTime=1\nBootId=b\nPidNamespace=pid:[1]\n"},
+      {"empty namespace", "[SwitchedOffBy]\nProcessId=1\nStartTime=1\nBootId=b\nPidNamespace=\n"},
   };
   for (const auto& [what, note] : notes) {
     SCOPED_TRACE(what);

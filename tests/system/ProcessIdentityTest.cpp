@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sys {
@@ -40,6 +41,9 @@ TEST(ProcessIdentityTest, NamesThisRunByIdStartTimeAndBoot) {
   EXPECT_EQ(self->processId, getpid());
   EXPECT_GT(self->startTime, 0U);
   EXPECT_EQ(self->bootId.size(), 36U) << self->bootId;
+  struct stat pidNamespace {};
+  ASSERT_EQ(stat("/proc/self/ns/pid", &pidNamespace), 0);
+  EXPECT_EQ(self->pidNamespace, pidNamespace.st_ino);
   EXPECT_TRUE(self->IsAlive());
   EXPECT_EQ(ProcessIdentity::Current(), self) << "the same run gives the same identity every time";
 
@@ -54,6 +58,22 @@ TEST(ProcessIdentityTest, NamesThisRunByIdStartTimeAndBoot) {
   for (const auto& [what, other] : others) {
     EXPECT_FALSE(other.IsAlive()) << what;
   }
+}
+
+TEST(ProcessIdentityTest, ARunInAnotherPidNamespaceCannotBeLookedUpAndCountsAsAlive) {
+  WaitingChild child;
+  const ProcessIdentity here = *ProcessIdentity::OfRunning(child.Id());
+  EXPECT_EQ(here.pidNamespace, ProcessIdentity::Current()->pidNamespace) << "its id counts in ours";
+  ProcessIdentity elsewhere = here;
+  elsewhere.pidNamespace = *here.pidNamespace + 1;
+  ProcessIdentity unnamed = here;
+  unnamed.pidNamespace.reset();
+  child.Kill();
+  child.Reap();
+
+  EXPECT_FALSE(here.IsAlive());
+  EXPECT_TRUE(elsewhere.IsAlive()) << "the same id elsewhere names another process";
+  EXPECT_FALSE(unnamed.IsAlive()) << "an identity without a namespace is looked up in ours";
 }
 
 TEST(ProcessIdentityTest, AnotherProcessIsAliveUntilItHasEnded) {

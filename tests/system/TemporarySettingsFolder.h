@@ -52,8 +52,12 @@ protected:
   }
   // The note that a run which switched the setting off writes beside it.
   static std::string RecordText(const ProcessIdentity& run) {
-    return "[SwitchedOffBy]\nProcessId=" + std::to_string(run.processId) +
-           "\nStartTime=" + std::to_string(run.startTime) + "\nBootId=" + run.bootId + "\n";
+    std::string text = "[SwitchedOffBy]\nProcessId=" + std::to_string(run.processId) +
+                       "\nStartTime=" + std::to_string(run.startTime) + "\nBootId=" + run.bootId + "\n";
+    if (run.pidNamespace) {
+      text += "PidNamespace=" + std::to_string(*run.pidNamespace) + "\n";
+    }
+    return text;
   }
 
 private:
