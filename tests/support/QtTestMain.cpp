@@ -1,11 +1,14 @@
+#include "platform/window/ThreadsAtExit.h"
 #include "tests/support/PrivateSessionBus.h"
 
 #include <QApplication>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+  // The drawing's tiles and Qt's painter run on Qt's global thread pool,
+  // whose threads must have left before the leak check at exit.
+  window::WaitForThreadsAtExit();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
@@ -15,9 +18,5 @@ int main(int argc, char** argv) {
   qputenv("DBUS_SESSION_BUS_ADDRESS", testsupport::kNoSessionBus);
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
-  const int status = RUN_ALL_TESTS();
-  // Qt's raster painter fills large areas on the global thread pool. Its threads are joined while the process still
-  // runs, so that the leak check at exit never meets one of them half torn down.
-  QThreadPool::globalInstance()->waitForDone();
-  return status;
+  return RUN_ALL_TESTS();
 }
