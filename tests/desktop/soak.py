@@ -46,10 +46,14 @@ class SoakFailure(AssertionError):
 
 def sanitizer_environment():
     """The sanitizers' options of the test preset, with a stack written on
-    SIGABRT, which ends a program that stopped answering."""
+    SIGABRT, which ends a program that stopped answering. The real X
+    keyboard's keymap comes through libxkbcommon-x11, which copies names of
+    a known length that end without a NUL with strndup: the strict string
+    checks take that for reading past them, so they are off."""
     suppressions = os.path.join(SOURCE_FOLDER, "..", "support", "lsan.supp")
+    preset = os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
     return {
-        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1") + ":handle_abort=1",
+        "ASAN_OPTIONS": preset + ":strict_string_checks=0:handle_abort=1",
         "LSAN_OPTIONS": os.environ.get("LSAN_OPTIONS", "suppressions=%s:print_suppressions=1" % suppressions),
         "UBSAN_OPTIONS": os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1"),
     }
@@ -108,6 +112,9 @@ class Soak:
                 if fields is not None:
                     self.figures.events += 1
                     yield fields
+            # A log cut short ends with the program running: its end is
+            # checked as well.
+            yield ("exit-menu",)
 
         return self._run(actions(), "# a replay")
 
@@ -125,7 +132,9 @@ class Soak:
                 for fields in actions:
                     self.perform(fields)
                 return None
-            except (SoakFailure, ConditionNotMet) as failure:
+            except AssertionError as failure:
+                # SoakFailure, a deadline passed, or a program that ended
+                # before its window opened.
                 return self.report(failure)
             finally:
                 self.probe.close()
