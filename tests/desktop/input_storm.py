@@ -72,7 +72,9 @@ class InputStorm:
         return getattr(self, "_" + kind.replace("-", "_"))(*inside_size)
 
     def _point(self, width, height):
-        return self.rng.randrange(max(1, width)), self.rng.randrange(max(1, height))
+        # Fractions of the size, so that a seed draws the same actions
+        # whatever sizes the window manager grants.
+        return int(self.rng.random() * width), int(self.rng.random() * height)
 
     def _move(self, width, height):
         return ("move",) + self._point(width, height)

@@ -49,11 +49,14 @@ def sanitizer_environment():
     SIGABRT, which ends a program that stopped answering. The real X
     keyboard's keymap comes through libxkbcommon-x11, which copies names of
     a known length that end without a NUL with strndup: the strict string
-    checks take that for reading past them, so they are off."""
+    checks take that for reading past them, so they are off. Qt's
+    libraries keep no frame pointers, so only the full unwinder shows who
+    allocated a leak, and lets the suppressions name the system libraries'
+    caches."""
     suppressions = os.path.join(SOURCE_FOLDER, "..", "support", "lsan.supp")
     preset = os.environ.get("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=1")
     return {
-        "ASAN_OPTIONS": preset + ":strict_string_checks=0:handle_abort=1",
+        "ASAN_OPTIONS": preset + ":strict_string_checks=0:fast_unwind_on_malloc=0:handle_abort=1",
         "LSAN_OPTIONS": os.environ.get("LSAN_OPTIONS", "suppressions=%s:print_suppressions=1" % suppressions),
         "UBSAN_OPTIONS": os.environ.get("UBSAN_OPTIONS", "print_stacktrace=1"),
     }
@@ -175,8 +178,7 @@ class Soak:
             yield ("start",)
         kind = action[0]
         if kind == "check-box":
-            inside = self.program.client_rect()
-            yield ("click", 1, self.check_box[0], inside.height - self.check_box[1])
+            yield ("click", 1, self.check_box[0], self.inside_size()[1] - self.check_box[1])
         elif kind == "edit-caption":
             yield ("key", "0", "Control_L")
             if self.running():
@@ -188,9 +190,12 @@ class Soak:
     def caption_centre(self):
         """Where the caption stands in the inside when the page is fitted,
         measured on the red sample; the middle of the inside when it has
-        gone."""
-        inside = self.program.client_rect()
-        picture = self.program.grab()
+        gone, or the window is going."""
+        try:
+            inside = self.program.client_rect()
+            picture = self.program.grab()
+        except (BadWindow, BadDrawable):
+            return (0, 0)
         if picture.bounds_of(RED) is None:
             return inside.width // 2, inside.height // 2
         x, y = DemoPage(picture).caption().centre
@@ -290,6 +295,15 @@ class Soak:
         if not self.running():
             self.note("# the program had ended already")
             return
+        try:
+            self.choose_exit()
+        except (BadWindow, BadDrawable):
+            # The input before closed the window, which the program had
+            # not yet taken down when it last answered.
+            self.figures.other_exits += 1
+            self.wait_for_the_end("the input closed the window")
+
+    def choose_exit(self):
         for _ in range(3):
             inside = self.program.client_rect()
             self.input.click(inside.left + self.file_title[0], inside.top + self.file_title[1])
