@@ -18,6 +18,8 @@ class LivenessProbe:
 
     def __init__(self, display_name):
         self.display = xdisplay.Display(display_name)
+        # A window that goes while it is pinged simply gives no answer.
+        self.display.set_error_handler(lambda *error: None)
         self.root = self.display.screen().root
         # The answer goes to the root window, for whoever selected the
         # structure or the substructure events there, as the window

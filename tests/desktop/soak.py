@@ -103,6 +103,10 @@ class Soak:
             yield ("start",)
             for _ in range(events):
                 self.figures.events += 1
+                # The window of a new start has a size of its own, which
+                # the next action's positions need.
+                if not self.running():
+                    yield ("start",)
                 yield from self.resolved(storm.next_action(self.inside_size()))
             yield ("exit-menu",)
 
@@ -126,7 +130,6 @@ class Soak:
         with open(self.log_path, "w", encoding="utf-8") as self.log, DesktopSession() as self.session:
             self.note(heading)
             self.probe = LivenessProbe(self.session.display_name)
-            self.probe.display.set_error_handler(lambda *error: None)
             self.input = RealInput(self.session.display)
             self.store = DragSettingStore(self.session)
             self.working_folder = os.path.join(self.session.home, "work")
@@ -174,8 +177,6 @@ class Soak:
     def resolved(self, action):
         """The log lines of an action: the check box and the caption are
         found on the screen now, so that the log holds where they were."""
-        if not self.running():
-            yield ("start",)
         kind = action[0]
         if kind == "check-box":
             yield ("click", 1, self.check_box[0], self.inside_size()[1] - self.check_box[1])
@@ -202,12 +203,11 @@ class Soak:
         return (min(max(x - inside.left, 0), inside.width - 1), min(max(y - inside.top, 0), inside.height - 1))
 
     def inside_size(self):
-        if not self.running():
-            return (600, 500)
         try:
             inside = self.program.client_rect()
         except (BadWindow, BadDrawable):
-            return (600, 500)
+            # The window is going; the action meets the next start's.
+            return (1, 1)
         return inside.width, inside.height
 
     def send(self, fields):
@@ -215,7 +215,10 @@ class Soak:
         inside = self.program.client_rect()
 
         def at(x, y):
-            return inside.left + x, inside.top + y
+            # A position beyond a window that has shrunk since stays on its
+            # edge: input outside it would reach the window manager, which
+            # switches workspaces on a wheel turned over the bare desktop.
+            return inside.left + min(x, inside.width - 1), inside.top + min(y, inside.height - 1)
 
         if verb == "move":
             self.input.move_to(*at(*arguments))
