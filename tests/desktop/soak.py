@@ -309,9 +309,10 @@ class Soak:
     def choose_exit(self):
         for _ in range(3):
             inside = self.program.client_rect()
-            self.input.click(inside.left + self.file_title[0], inside.top + self.file_title[1])
+            title = (inside.left + self.file_title[0], inside.top + self.file_title[1])
+            self.input.click(*title)
             try:
-                menu = wait_until(self.program.shown_popups, "the File menu to open", deadline=5)[0]
+                menu = wait_until(lambda: self.menu_below(title), "the File menu to open", deadline=5)
                 entries = self.program.wait_for_steady_picture(
                     self.program.rect_of(menu), lambda picture: picture.bounds_where(is_dark) is not None,
                     "the File menu's entries")
@@ -323,6 +324,16 @@ class Soak:
             self.wait_for_the_end("File > Exit")
             return
         raise SoakFailure("the File menu never opened")
+
+    def menu_below(self, title):
+        """The popup that opens below the menu title at title: not the
+        menu that the input opened elsewhere, which the click on the title
+        closes."""
+        for popup in self.program.shown_popups():
+            rect = self.program.rect_of(popup)
+            if rect.left <= title[0] < rect.right and rect.top > title[1]:
+                return popup
+        return None
 
     def check_after_input(self):
         if self.program.exit_status() is not None:
