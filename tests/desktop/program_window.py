@@ -12,14 +12,15 @@ from waiting import wait_until
 
 class ProgramUnderTest:
     """Starts the executable in a working folder of its own (it writes
-    Quillpad.INI there) with the session's settings folder. It finds its
-    libraries by its own run paths, as when a person starts it. options go
-    to subprocess.Popen (stderr=subprocess.PIPE keeps what it reports)."""
+    Quillpad.INI there), or in working_folder, where an earlier run left
+    its file, with the session's settings folder. It finds its libraries by
+    its own run paths, as when a person starts it. options go to
+    subprocess.Popen (stderr=subprocess.PIPE keeps what it reports)."""
 
-    def __init__(self, session, executable, extra_environment=None, **options):
+    def __init__(self, session, executable, extra_environment=None, working_folder=None, **options):
         self.session = session
         self.display = session.display
-        self.working_folder = tempfile.mkdtemp(prefix="work-", dir=session.home)
+        self.working_folder = working_folder or tempfile.mkdtemp(prefix="work-", dir=session.home)
         environment = {"QT_QPA_PLATFORM": "xcb"}
         environment.update(extra_environment or {})
         self.process = session.spawn([executable], extra_environment=environment, cwd=self.working_folder,
