@@ -1,7 +1,5 @@
 #include "platform/window/ThreadsAtExit.h"
 
-#include <QThreadPool>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -23,14 +21,10 @@ std::ptrdiff_t ThreadsOfTheProcess() {
   return error ? 1 : std::distance(threads, std::filesystem::directory_iterator());
 }
 
-void EndThreads() {
-  // The pool is gone when main has returned, and still runs its threads
-  // when the process is ended by exit() from within the program.
-  if (QThreadPool* pool = QThreadPool::globalInstance()) {
-    pool->waitForDone();
-  }
-  WaitUntilOnlyThreadLeft(kLongestWaitAtExit);
-}
+// The application object has ended the global thread pool's threads by
+// the time this runs; the pool itself is not asked again, since at this
+// point its lock may no longer be in a state to take.
+void EndThreads() { WaitUntilOnlyThreadLeft(kLongestWaitAtExit); }
 
 } // namespace
 

@@ -9,12 +9,12 @@ namespace window {
 // its thread-specific destructors, one of which lets go of Qt's data for
 // the thread. Qt deletes that destructor's key as the process ends, so a
 // thread that gets there only afterwards keeps its data for good, and the
-// leak check at exit finds it. This has the process, as it ends, end the
-// global thread pool's threads and wait until every thread but the ending
-// one has left. Call it at the start of main, before the application
-// object: the wait then runs after everything created later has ended its
-// threads at exit (the application object and the thread pool, Qt's D-Bus
-// connections), and before Qt's own cleanup.
+// leak check at exit finds it. This has the process, as it ends, wait
+// until every thread but the ending one has left. Call it at the start of
+// main, before the application object: the wait then runs after
+// everything created later has ended its threads at exit (the application
+// object with the global thread pool, Qt's D-Bus connections), and before
+// Qt's own cleanup.
 void WaitForThreadsAtExit();
 
 // Waits until the calling thread is the only one left in the process, but
