@@ -339,6 +339,22 @@ bool DrawingPainter::PaintsDevicePattern(const DrawingObject& object) {
   return IsClosedKind(object.kind) && IsDevicePattern(BrushStyleOf(object.fill.style));
 }
 
+bool DrawingPainter::WritesText(const DrawingObject& object) {
+  return (object.kind == ObjectKind::Text && !object.text.text.empty()) ||
+         (object.kind == ObjectKind::Link && object.link.label != 0 && !object.tag.empty());
+}
+
+bool DrawingPainter::PageKeepsToDevice(const PaintRequest& request) const {
+  const PictureSettings& picture = drawing_.Picture();
+  const bool hatched = request.background && request.pageBackground && !picture.transparentBackground &&
+                       (picture.gradientStyle < 1 || picture.gradientStyle > 4) &&
+                       IsDevicePattern(BrushStyleOf(picture.pageFillStyle));
+  const bool thinBorder =
+      request.background && request.controlLook && picture.pageLineStyle != kLineNone &&
+      picture.pageLineWidth * std::sqrt(request.transform.ScaleX() * request.transform.ScaleY()) < 1;
+  return hatched || thinBorder;
+}
+
 bool DrawingPainter::ShowsAnything(const DrawingObject& object) {
   const bool filled = IsClosedKind(object.kind) && object.fill.style != kFillNone;
   const bool lettered = object.kind == ObjectKind::Text && !object.text.text.empty();

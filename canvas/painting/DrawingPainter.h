@@ -90,6 +90,8 @@ public:
 
   explicit DrawingPainter(const Drawing& drawing) : drawing_(drawing) {}
 
+  const Drawing& GetDrawing() const { return drawing_; }
+
   // Paints the request's area and returns how many objects it painted.
   int Paint(QPainter& painter, const PaintRequest& request) const;
   // The objects that painting the request may paint, bottom to top.
@@ -110,6 +112,14 @@ public:
   // Whether the object's pixels depend on where it lies beyond being
   // shifted with it: a hatched fill is laid out from the device's origin.
   static bool PaintsDevicePattern(const DrawingObject& object);
+  // Whether the object writes text, whose glyphs Qt places on a grid of
+  // fractions of a device pixel: a picture moved by whole device pixels in
+  // floating point may put them into the next step of the grid.
+  static bool WritesText(const DrawingObject& object);
+  // Whether the page's pixels depend on where it lies on the device beyond
+  // moving with it: its hatch pattern keeps to the device's pixels, and
+  // its border of the thinnest line depends on the device's edges.
+  bool PageKeepsToDevice(const PaintRequest& request) const;
   // Whether the object paints anything at all: a line, a fill or a text.
   static bool ShowsAnything(const DrawingObject& object);
   // The font a text object is painted with, sized in logical units.

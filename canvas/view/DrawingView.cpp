@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace canvas {
 
@@ -52,9 +53,23 @@ void DrawingView::FillParent() {
 
 void DrawingView::ViewChanged() {
   scroller_->LayOut();
-  if (!control_.RepaintHeld()) {
+  if (movingOverPage_) {
+    picture_.Follow(DrawingPainter(control_.GetDrawing()), control_.ClientPaintRequest(rect()));
+  }
+  if (control_.RepaintHeld()) {
+    return;
+  }
+  if (movingOverPage_) {
+    update();
+  } else {
     UpdateAll();
   }
+}
+
+void DrawingView::MoveOverPage(const std::function<void()>& move) {
+  const bool within = std::exchange(movingOverPage_, true);
+  move();
+  movingOverPage_ = within;
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {

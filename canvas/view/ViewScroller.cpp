@@ -2,6 +2,7 @@
 
 #include "canvas/automation/DrawingControl.h"
 #include "canvas/model/AttributeRules.h"
+#include "canvas/view/DrawingView.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -64,7 +65,7 @@ QWidget* MakeCorner(QWidget& view) {
 
 } // namespace
 
-ViewScroller::ViewScroller(DrawingControl& control, QWidget& view)
+ViewScroller::ViewScroller(DrawingControl& control, DrawingView& view)
     : control_(control), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
       vertical_(MakeBar(Qt::Vertical, view)), corner_(MakeCorner(view)) {
   for (QScrollBar* bar : {horizontal_, vertical_}) {
@@ -199,20 +200,24 @@ void ViewScroller::Reveal(const QRectF& pixels) {
 }
 
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
-  const Point anchor = control_.Transform().ToLogical(pixel);
-  // The new zoom lays the bars out anew, which may narrow the client area.
-  const QPointF scroll = control_.ScrollPosition();
-  control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
-  const ViewTransform zoomed = control_.Transform();
-  const Point shown = zoomed.ToLogical(pixel);
-  control_.PlaceView(control_.GetDrawing().Picture().zoom, control_.ScrollPosition().x() + anchor.x - shown.x,
-                     control_.ScrollPosition().y() + anchor.y - shown.y);
+  view_.MoveOverPage([&] {
+    const Point anchor = control_.Transform().ToLogical(pixel);
+    // The new zoom lays the bars out anew, which may narrow the client area.
+    const QPointF scroll = control_.ScrollPosition();
+    control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
+    const ViewTransform zoomed = control_.Transform();
+    const Point shown = zoomed.ToLogical(pixel);
+    control_.PlaceView(control_.GetDrawing().Picture().zoom, control_.ScrollPosition().x() + anchor.x - shown.x,
+                       control_.ScrollPosition().y() + anchor.y - shown.y);
+  });
 }
 
 void ViewScroller::ScrollToBars() {
-  const ViewTransform transform = control_.Transform();
-  control_.PlaceView(control_.GetDrawing().Picture().zoom, horizontal_->value() / transform.ScaleX(),
-                     vertical_->value() / transform.ScaleY());
+  view_.MoveOverPage([this] {
+    const ViewTransform transform = control_.Transform();
+    control_.PlaceView(control_.GetDrawing().Picture().zoom, horizontal_->value() / transform.ScaleX(),
+                       vertical_->value() / transform.ScaleY());
+  });
 }
 
 } // namespace canvas

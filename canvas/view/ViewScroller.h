@@ -12,6 +12,7 @@ class QWidget;
 namespace canvas {
 
 class DrawingControl;
+class DrawingView;
 
 // The scroll bars of a drawing control's view, with the square of the
 // window's background where they meet, and what scrolls and zooms it. The
@@ -29,7 +30,7 @@ class DrawingControl;
 // takes.
 class ViewScroller {
 public:
-  ViewScroller(DrawingControl& control, QWidget& view);
+  ViewScroller(DrawingControl& control, DrawingView& view);
 
   // Shows the bars that ScrollBars asks for while the page overflows the
   // view in their direction, gives the control the client area that they
@@ -54,7 +55,7 @@ private:
   void ZoomAboutCentre(double factor);
 
   DrawingControl& control_;
-  QWidget& view_;
+  DrawingView& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   QWidget* corner_;
