@@ -154,10 +154,13 @@ void BM_Canvas_FreshPaint(benchmark::State& state) {
       DrawingOf(MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight), kWidth, kHeight);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   const canvas::PaintRequest request{canvas::ViewTransform(1, 1, {0, 0}), QRectF(0, 0, kWidth, kHeight)};
+  int painted = 0;
   for (auto _ : state) {
     QPainter painter(&image);
-    benchmark::DoNotOptimize(canvas::DrawingPainter(drawing).Paint(painter, request));
+    painted = canvas::DrawingPainter(drawing).Paint(painter, request);
   }
+  // How many objects were painted, not hidden wholly by others.
+  state.counters["painted"] = painted;
 }
 BENCHMARK(BM_Canvas_FreshPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -520,6 +523,10 @@ QScrollBar& VerticalBar(QWidget& view) {
 // painted what it shows then; how far a notch scrolled, in pixels.
 template <class Shown>
 void ScrollSteps(benchmark::State& state, Shown& shown, QWidget& painted, QScrollBar& bar) {
+  // The zoom left the view between whole pixels of the scroll bar, where
+  // the first notch takes it.
+  shown.Wheel(1);
+  QCoreApplication::processEvents();
   PaintCounter paints(painted);
   int notches = -1;
   int scrolled = 0;

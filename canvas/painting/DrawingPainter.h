@@ -112,14 +112,16 @@ public:
   // Whether the object's pixels depend on where it lies beyond being
   // shifted with it: a hatched fill is laid out from the device's origin.
   static bool PaintsDevicePattern(const DrawingObject& object);
-  // Whether the object writes text, whose glyphs Qt places on a grid of
-  // fractions of a device pixel: a picture moved by whole device pixels in
-  // floating point may put them into the next step of the grid.
-  static bool WritesText(const DrawingObject& object);
-  // Whether the page's pixels depend on where it lies on the device beyond
-  // moving with it: its hatch pattern keeps to the device's pixels, and
-  // its border of the thinnest line depends on the device's edges.
-  bool PageKeepsToDevice(const PaintRequest& request) const;
+  // Whether the object's line is one that Qt draws differently where an
+  // edge of the device cuts it: dashed, or of the thinnest width at the
+  // transform's scale.
+  static bool LineDependsOnEdges(const DrawingObject& object, const ViewTransform& transform);
+  // Whether painting the request fills the page with a hatch pattern,
+  // which keeps to the device's pixels.
+  bool PaintsPagePattern(const PaintRequest& request) const;
+  // The pixels in which painting the request may draw the page's border:
+  // a band along each side of the page, none where it has no border.
+  std::vector<QRect> PageBorderReach(const PaintRequest& request) const;
   // Whether the object paints anything at all: a line, a fill or a text.
   static bool ShowsAnything(const DrawingObject& object);
   // The font a text object is painted with, sized in logical units.

@@ -61,15 +61,20 @@ QRegion UnionOf(std::span<const QRect> rects) {
 
 bool IsWhole(double value) { return value == std::floor(value); }
 
-// The pieces of a region that bands of the given height cut it into, each
-// as the rectangle around it.
+// The pieces of a region that bands of the given height cut it into: the
+// rectangles of each band's part, or the rectangle around them where they
+// are many, so that a strip along an edge is not painted as the band's
+// whole width.
 std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
+  constexpr int kMaxRectsInBand = 8;
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
   for (int y = bounds.top() / bandHeight * bandHeight; y <= bounds.bottom(); y += bandHeight) {
     const QRegion piece = region.intersected(QRect(bounds.left(), y, bounds.width(), bandHeight));
-    if (!piece.isEmpty()) {
+    if (piece.rectCount() > kMaxRectsInBand) {
       pieces.push_back(piece.boundingRect());
+    } else {
+      pieces.insert(pieces.end(), piece.begin(), piece.end());
     }
   }
   return pieces;
@@ -185,22 +190,33 @@ void TiledPicture::MoveRaster(QPoint shift) {
 QRegion TiledPicture::ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request,
                                               QPoint shift) const {
   const QRect all = raster_.rect();
-  if (drawing.PageKeepsToDevice(request)) {
+  if (drawing.PaintsPagePattern(request)) {
     return all;
   }
-  // Where the raster's edges were: the control's frame lay along them.
-  const QRect moved = all.translated(shift);
+  // The control's frame lies along the raster's edges, where it was and
+  // where it is now.
   const int edge = static_cast<int>(std::ceil(setting_->pixelRatio));
   std::vector<QRect> spots;
-  for (const QRect& band : QRegion(moved) - QRegion(moved.adjusted(edge, edge, -edge, -edge))) {
-    spots.push_back(band);
+  const QRect moved = all.translated(shift);
+  for (const QRect& frame : {moved, all}) {
+    for (const QRect& band : QRegion(frame) - QRegion(frame.adjusted(edge, edge, -edge, -edge))) {
+      spots.push_back(band.intersected(all));
+    }
   }
+  for (const QRect& side : drawing.PageBorderReach(request)) {
+    spots.push_back(DevicePixels(side).intersected(all));
+  }
+  // An object that an edge cut before or cuts now.
+  const auto cut = [&](const QRect& reach) {
+    return (reach.intersects(moved) && !moved.contains(reach)) || (reach.intersects(all) && !all.contains(reach));
+  };
   const Drawing& objects = drawing.GetDrawing();
   for (const int number : drawing.ObjectsToPaint(request)) {
     const DrawingObject& object = objects.Object(number);
-    if (DrawingPainter::PaintsDevicePattern(object) || DrawingPainter::WritesText(object)) {
-      spots.push_back(
-          DevicePixels(DrawingPainter::DeviceReach(request.transform, objects.Extent(number))).intersected(all));
+    const QRect reach = DevicePixels(DrawingPainter::DeviceReach(request.transform, objects.Extent(number)));
+    if (DrawingPainter::PaintsDevicePattern(object) ||
+        (cut(reach) && DrawingPainter::LineDependsOnEdges(object, request.transform))) {
+      spots.push_back(reach.intersected(all));
     }
   }
   return UnionOf(spots);

@@ -61,9 +61,10 @@ public:
   // at the same scale by whole device pixels, the raster moves with it and
   // what it did not show is left to paint, along with what may show
   // otherwise at its new place: the control's frame, which stays at the
-  // edges, hatch patterns, which keep to the device's pixels, and text,
-  // whose glyphs keep to a grid of the device's pixels. Anything else is
-  // left for Paint to see.
+  // edges, the page's border and the objects cut by an edge before or now
+  // whose lines Qt draws differently where an edge cuts them, and hatch
+  // patterns, which keep to the device's pixels. Anything else is left for
+  // Paint to see.
   void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
