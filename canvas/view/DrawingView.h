@@ -56,6 +56,7 @@ public:
   // See ViewInteraction.
   void EditModeChanged();
   void AbandonInteraction();
+  void ActivateObject(int number);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
