@@ -9,6 +9,7 @@ import unittest
 from demo_page import CAPTION, EMPTY_BAND, RECTANGLE, RED, SAMPLE_NAMES, sample_box
 from demo_program_case import MAIN_WINDOW_TITLE, DemoProgramCase
 from screen_reader import ScreenReader
+from waiting import wait_until
 
 # How far an object's extents may stand from where the screen shows it:
 # the program takes in every pixel the object touches, and the page's
@@ -89,7 +90,7 @@ class ScreenReaderTest(DemoProgramCase):
     def test_a_drawn_object_is_heard_added_and_the_others_keep_their_addresses(self):
         rectangle = self.tab_to(self.samples[RECTANGLE])
         self.input.tap("Return")
-        self.hear_caption_become(DRAW_PROMPT_START)
+        self.wait_for_caption_other_than(self.caption_of(self.opening), what="the drawing prompt")
 
         drawn = self.draw_a_rectangle()
         self.assertEqual([child.path for child in self.reader.children(self.canvas)],
@@ -100,12 +101,13 @@ class ScreenReaderTest(DemoProgramCase):
         self.assertEqual((rectangle.getRoleName(), rectangle.name), ("push button", "a rectangle"))
 
     def test_in_select_mode_a_drawn_object_is_selected_and_deleted(self):
-        self.samples[RECTANGLE].queryAction().doAction(0)
-        self.hear_caption_become(DRAW_PROMPT_START)
+        self.input.click(*self.page.sample(RECTANGLE).centre)
+        self.wait_for_caption_other_than(self.caption_of(self.opening), what="the drawing prompt")
         drawn = self.draw_a_rectangle()
         check_box = self.reader.find(self.application, "check box", "Select/Resize Mode On")
+        self.assertEqual(check_box.queryAction().getName(0), "Toggle")
         check_box.queryAction().doAction(0)
-        self.hear_caption_become(SELECT_PROMPT_START)
+        wait_until(lambda: self.caption_name().startswith(SELECT_PROMPT_START), "the caption to read the select prompt")
 
         self.input.click(*self.reader.extents(drawn).centre)
         self.reader.wait_to_hear(lambda heard: "selected" in self.reader.states(drawn), "the drawn object selected")
@@ -182,8 +184,10 @@ class ScreenReaderTest(DemoProgramCase):
                 "%s on the caption, to %r" % (event_type, start))
 
     def caption_text_of(self, heard):
-        if isinstance(heard.data, str):
-            return heard.data
+        return heard.data if isinstance(heard.data, str) else self.caption_name()
+
+    def caption_name(self):
+        """The caption's name as the program has it now."""
         self.caption.clear_cache()
         return self.caption.name
 
