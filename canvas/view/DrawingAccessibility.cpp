@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -68,13 +69,13 @@ public:
   ObjectAccessible(DrawingControl& control, DrawingView& view, int number)
       : control_(control), view_(&view), number_(number), toldName_(text(QAccessible::Name)), toldText_(Text()) {}
 
-  int Number() const { return number_; }
   void Renumber(int number) { number_ = number; }
 
-  // The name, or the text before the change for a text object, when it
-  // differs from what the reader was last told; the current one counts as
-  // told from then on.
-  std::optional<QString> TakeNewName() { return Take(toldName_, text(QAccessible::Name)); }
+  // Whether the name differs from what the reader was last told; the
+  // current name counts as told from then on.
+  bool TakeNameChange() { return Take(toldName_, text(QAccessible::Name)).has_value(); }
+  // The text as the reader was last told it, when a text object's text
+  // differs from it; the current text counts as told from then on.
   std::optional<QString> TakeTextBefore() { return Take(toldText_, Text()); }
 
   bool isValid() const override { return view_ != nullptr && control_.GetDrawing().IsNumber(number_); }
@@ -137,7 +138,7 @@ public:
     return nullptr;
   }
 
-  // The press action.
+  // The press action, for an object that takes clicks.
   QStringList actionNames() const override { return TakesClicks() ? QStringList{pressAction()} : QStringList{}; }
   void doAction(const QString& actionName) override {
     if (actionName == pressAction() && TakesClicks()) {
@@ -270,7 +271,7 @@ int DrawingAccessibility::NumberOf(QAccessibleInterface* child) const {
 void DrawingAccessibility::Inserted(int number) {
   Renumber(number, 1);
   Send(number, QAccessible::ObjectCreated);
-  TellNewNames();
+  TellNewNames(number + 1);
 }
 
 void DrawingAccessibility::Removing(int number) {
@@ -280,7 +281,7 @@ void DrawingAccessibility::Removing(int number) {
     children_.erase(removed);
   }
   Renumber(number + 1, -1);
-  TellNewNamesOnceRemoved();
+  TellNewNamesOnceRemoved(number);
 }
 
 void DrawingAccessibility::Edited(int number, const Box& boxBefore, bool selectedBefore) {
@@ -325,13 +326,14 @@ void DrawingAccessibility::Send(QAccessibleEvent& event) {
 }
 
 void DrawingAccessibility::Renumber(int from, int step) {
-  std::map<int, ObjectAccessible*> renumbered;
-  for (const auto& [number, child] : children_) {
-    const int now = number >= from ? number + step : number;
-    child->Renumber(now);
-    renumbered.emplace(now, child);
+  std::map<int, ObjectAccessible*> moved;
+  for (auto at = children_.lower_bound(from); at != children_.end();) {
+    auto node = children_.extract(at++);
+    node.key() += step;
+    node.mapped()->Renumber(node.key());
+    moved.insert(std::move(node));
   }
-  children_ = std::move(renumbered);
+  children_.merge(moved);
 }
 
 // Only an object that has an interface has been read: what no reader has
@@ -350,29 +352,28 @@ void DrawingAccessibility::TellNewNameAndText(int number) {
 }
 
 void DrawingAccessibility::TellNewName(ObjectAccessible& child) {
-  if (child.TakeNewName()) {
+  if (child.TakeNameChange()) {
     QAccessibleEvent event(&child, QAccessible::NameChanged);
     Send(event);
   }
 }
 
 // An object named by its number takes a new name with a new number.
-void DrawingAccessibility::TellNewNames() {
-  for (const auto& [number, child] : children_) {
-    TellNewName(*child);
+void DrawingAccessibility::TellNewNames(int from) {
+  for (auto at = children_.lower_bound(from); at != children_.end(); ++at) {
+    TellNewName(*at->second);
   }
 }
 
 // The drawing takes the object out once Removing returns; the numbers, and
 // the names made of them, are right only then.
-void DrawingAccessibility::TellNewNamesOnceRemoved() {
-  if (std::exchange(newNamesOwed_, true)) {
+void DrawingAccessibility::TellNewNamesOnceRemoved(int from) {
+  const bool owedAlready = newNamesOwedFrom_.has_value();
+  newNamesOwedFrom_ = std::min(from, newNamesOwedFrom_.value_or(from));
+  if (owedAlready) {
     return;
   }
-  QTimer::singleShot(0, &view_, [this] {
-    newNamesOwed_ = false;
-    TellNewNames();
-  });
+  QTimer::singleShot(0, &view_, [this] { TellNewNames(*std::exchange(newNamesOwedFrom_, std::nullopt)); });
 }
 
 void DrawingAccessibility::Forget() {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 
 #include <map>
+#include <optional>
 
 class QAccessibleInterface;
 
@@ -67,8 +68,9 @@ private:
   // has changed since.
   void TellNewNameAndText(int number);
   void TellNewName(ObjectAccessible& child);
-  void TellNewNames();
-  void TellNewNamesOnceRemoved();
+  // Tells the new names of the objects from the number on.
+  void TellNewNames(int from);
+  void TellNewNamesOnceRemoved(int from);
   void Forget();
 
   DrawingControl& control_;
@@ -76,9 +78,9 @@ private:
   // The interfaces made so far, by the numbers of their objects; the
   // accessibility cache owns them.
   std::map<int, ObjectAccessible*> children_;
-  // Whether a removal has renumbered objects whose new names are still to
-  // be told.
-  bool newNamesOwed_ = false;
+  // The first object that a removal has renumbered and whose new name is
+  // still to be told, if any.
+  std::optional<int> newNamesOwedFrom_;
 };
 
 } // namespace canvas
