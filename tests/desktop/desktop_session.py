@@ -18,16 +18,17 @@ from Xlib import display as xdisplay
 from waiting import wait_until
 
 # What a desktop needs; a machine without one of them cannot run these tests.
-REQUIRED_PROGRAMS = ("Xvfb", "dbus-daemon", "dbus-send", "xfwm4")
-# What the accessibility bus needs on top (Debian's at-spi2-core keeps them
-# out of the PATH).
+REQUIRED_PROGRAMS = ("Xvfb", "dbus-daemon", "xfwm4")
+# What the accessibility bus needs on top: Debian's at-spi2-core keeps its
+# programs out of the PATH, and dbus-send asks the buses.
 ACCESSIBILITY_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ACCESSIBILITY_REGISTRY = "/usr/libexec/at-spi2-registryd"
 
 
 def missing_programs(accessibility=False):
     """The programs a desktop needs that this machine lacks."""
-    missing = [name for name in REQUIRED_PROGRAMS if shutil.which(name) is None]
+    names = REQUIRED_PROGRAMS + (("dbus-send",) if accessibility else ())
+    missing = [name for name in names if shutil.which(name) is None]
     if accessibility:
         missing += [path for path in (ACCESSIBILITY_BUS_LAUNCHER, ACCESSIBILITY_REGISTRY)
                     if not os.access(path, os.X_OK)]
