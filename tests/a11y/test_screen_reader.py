@@ -14,7 +14,7 @@ from waiting import wait_until
 # How far an object's extents may stand from where the screen shows it:
 # the program takes in every pixel the object touches, and the page's
 # scale, measured on a sample's fill, is rounded at each edge. The samples
-# stand ten pixels apart.
+# stand some nine pixels apart.
 EXTENTS_REACH = 4
 # Tab passes the Close button, the drawing and the caption before it
 # reaches the line sample.
