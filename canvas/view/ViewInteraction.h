@@ -17,12 +17,14 @@ class QRect;
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 class DrawingView;
+class InputReports;
+class ViewPlacement;
 class InPlaceTextEditor;
 enum class UserEdit;
 
-// What the person does on the control's view with the mouse and the
+// What the person does on the view with the mouse and the
 // keyboard.
 //
 // In every mode: the control's mouse events fire for every button; moving
@@ -59,7 +61,7 @@ enum class UserEdit;
 // edits its text in place when EditFlags has 8.
 class ViewInteraction {
 public:
-  ViewInteraction(DrawingControl& control, DrawingView& view);
+  explicit ViewInteraction(DrawingView& view);
   ~ViewInteraction();
   ViewInteraction(const ViewInteraction&) = delete;
   ViewInteraction& operator=(const ViewInteraction&) = delete;
@@ -122,8 +124,10 @@ private:
   void StartTextEditing(int number);
   void EndTextEditing(bool commit);
 
-  DrawingControl& control_;
   DrawingView& view_;
+  DrawingDocument& document_;
+  ViewPlacement& placement_;
+  InputReports& reports_;
   std::unique_ptr<Gesture> gesture_;
   QPointer<InPlaceTextEditor> editor_;
   // Where the mouse was last seen, in pixels.

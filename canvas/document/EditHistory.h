@@ -9,7 +9,7 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 
 // One object's geometry before and after the person moved or resized it.
 struct GeometryChange {
@@ -35,7 +35,7 @@ struct GeometryChange {
 // never conflict with a step, since no step restores them.
 class EditHistory {
 public:
-  explicit EditHistory(DrawingControl& control) : control_(control) {}
+  explicit EditHistory(DrawingDocument& document) : document_(document) {}
   EditHistory(const EditHistory&) = delete;
   EditHistory& operator=(const EditHistory&) = delete;
 
@@ -61,7 +61,7 @@ private:
   void Push(QUndoCommand* step);
   void ClearAfterConflict();
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
   QUndoStack stack_;
   bool conflict_ = false;
 };
