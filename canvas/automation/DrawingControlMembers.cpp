@@ -32,12 +32,15 @@
 // (kTextFields, RecordField.h).
 #include "canvas/automation/DrawingControlMembers.h"
 
+#include "canvas/files/PictureFile.h"
 #include "canvas/model/AttributeRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 
 namespace canvas {
@@ -160,7 +163,7 @@ struct DrawingControl::Members::Properties {
   }
 
   static void ChoiceSetting(DrawingControl& c, Invocation& call, std::int32_t DrawingControl::*setting,
-                            std::initializer_list<std::int32_t> choices) {
+                            std::span<const std::int32_t> choices) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
       return call.Return(c.*setting);
@@ -171,12 +174,13 @@ struct DrawingControl::Members::Properties {
   }
 
   static void Current(DrawingControl& c, Invocation& call) {
-    ChoiceSetting(c, call, &DrawingControl::current_,
-                  {kCurrentObject, kCurrentSelected, kCurrentNewObjects, kCurrentPicture});
+    static constexpr std::array<std::int32_t, 4> kChoices{kCurrentObject, kCurrentSelected, kCurrentNewObjects,
+                                                          kCurrentPicture};
+    ChoiceSetting(c, call, &DrawingControl::current_, kChoices);
   }
 
   static void PictureTypeSetting(DrawingControl& c, Invocation& call) {
-    ChoiceSetting(c, call, &DrawingControl::pictureType_, {0, 1, 2, 3, 4, 14});
+    ChoiceSetting(c, call, &DrawingControl::pictureType_, kPictureTypeCodes);
   }
 
   static void EditMode(DrawingControl& c, Invocation& call) {

@@ -149,7 +149,7 @@ struct DrawingControl::Members::Methods {
     call.AllowAtMost(5);
     const std::int32_t kind = call.Long(0);
     if (!IsObjectKind(kind)) {
-      Refuse("AddObject takes the object kinds 1 to 10 and 22; " + std::to_string(kind) + " is refused.");
+      Refuse("AddObject takes the object kinds " + ObjectKindCodes() + "; " + std::to_string(kind) + " is refused.");
     }
     const Point first{Coordinate(call, 1), Coordinate(call, 2)};
     const Point second{Coordinate(call, 3), Coordinate(call, 4)};
@@ -348,9 +348,7 @@ struct DrawingControl::Members::Methods {
     const bool selectedOnly = Option(call, 1, {0, 1}) == 1;
     const std::int32_t type = call.Long(2, c.pictureType_);
     if (!IsPictureType(type)) {
-      Refuse("There is no picture type " + std::to_string(type) +
-             "; the types are 0 (drawing file), 1 (BMP), "
-             "2 (JPEG), 3 (SVG), 4 (PDF) and 14 (PNG).");
+      Refuse("There is no picture type " + std::to_string(type) + "; the types are " + PictureTypeList() + ".");
     }
     const PictureSettings& picture = c.document_.Picture();
     ExportRequest request;

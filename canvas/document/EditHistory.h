@@ -25,7 +25,7 @@ struct GeometryChange {
 // Changes made by the automation client are not undone, and an undo never
 // brings back a state that the client has changed since:
 // - when the client changes which objects there are (AddObject, Clear,
-//   deleting through Action, LoadPicture), the control clears the history,
+//   deleting through Action, LoadPicture), the history is cleared,
 //   because the steps name objects by their numbers;
 // - before a step is undone or redone it checks that every object it
 //   concerns is still as the step left it or found it. If the client has

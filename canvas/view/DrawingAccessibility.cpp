@@ -14,33 +14,7 @@ namespace canvas {
 
 namespace {
 
-QString KindName(ObjectKind kind) {
-  switch (kind) {
-  case ObjectKind::Line:
-    return QStringLiteral("line");
-  case ObjectKind::Rectangle:
-    return QStringLiteral("rectangle");
-  case ObjectKind::RoundedRectangle:
-    return QStringLiteral("rounded rectangle");
-  case ObjectKind::Ellipse:
-    return QStringLiteral("ellipse");
-  case ObjectKind::Arc:
-    return QStringLiteral("arc");
-  case ObjectKind::Sector:
-    return QStringLiteral("sector");
-  case ObjectKind::Chord:
-    return QStringLiteral("chord");
-  case ObjectKind::Polyline:
-    return QStringLiteral("polyline");
-  case ObjectKind::Polygon:
-    return QStringLiteral("polygon");
-  case ObjectKind::Text:
-    return QStringLiteral("text");
-  case ObjectKind::Link:
-    return QStringLiteral("link");
-  }
-  return QStringLiteral("object");
-}
+QString KindName(ObjectKind kind) { return QString::fromUtf8(ObjectKindName(kind)); }
 
 QString NameOf(const DrawingObject& object, int number) {
   for (const NamedTag& tag : object.tags) {
