@@ -17,7 +17,16 @@ inline constexpr std::int32_t kEditSelect = 0;
 inline constexpr std::int32_t kEditSelectMoveResize = 11;
 inline constexpr std::int32_t kEditFirstDrawing = 1;
 inline constexpr std::int32_t kEditLastDrawing = 9;
-inline constexpr std::array<std::int32_t, 11> kEditModes{kEditSelect, 1, 2, 3, 4, 5, 6, 7, 8, 9, kEditSelectMoveResize};
+// Every edit mode, as EditMode takes them.
+inline constexpr std::array<std::int32_t, kEditLastDrawing - kEditFirstDrawing + 3> kEditModes = [] {
+  std::array<std::int32_t, kEditLastDrawing - kEditFirstDrawing + 3> modes{};
+  modes.front() = kEditSelect;
+  for (std::int32_t mode = kEditFirstDrawing; mode <= kEditLastDrawing; ++mode) {
+    modes[static_cast<std::size_t>(mode - kEditFirstDrawing + 1)] = mode;
+  }
+  modes.back() = kEditSelectMoveResize;
+  return modes;
+}();
 // The modes in which the mouse draws the object kind of the same number.
 inline bool IsDrawingMode(std::int32_t mode) { return mode >= kEditFirstDrawing && mode <= kEditLastDrawing; }
 inline bool IsSelectingMode(std::int32_t mode) { return mode == kEditSelect || mode == kEditSelectMoveResize; }
