@@ -272,14 +272,6 @@ BENCHMARK(BM_Canvas_SaveLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Counts the events a control fires.
 class CountingSink final : public ole::ComObject<CountingSink, ole::IEventSink> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    *object = iid == ole::IID_IUnknown || iid == ole::IID_IEventSink ? static_cast<ole::IEventSink*>(this) : nullptr;
-    if (*object == nullptr) {
-      return ole::E_NOINTERFACE;
-    }
-    AddRef();
-    return ole::S_OK;
-  }
   ole::HRESULT FireEvent(ole::DISPID, const ole::OLECHAR*, ole::DISPPARAMS*) override {
     ++fired;
     return ole::S_OK;

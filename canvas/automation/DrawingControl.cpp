@@ -30,24 +30,6 @@ DrawingControl::DrawingControl() = default;
 
 DrawingControl::~DrawingControl() { delete view_.data(); }
 
-ole::HRESULT DrawingControl::QueryInterface(const ole::IID& iid, void** object) {
-  if (object == nullptr) {
-    return ole::E_POINTER;
-  }
-  if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-    *object = static_cast<ole::IDispatch*>(this);
-  } else if (iid == ole::IID_IEventSource) {
-    *object = static_cast<ole::IEventSource*>(this);
-  } else if (iid == ole::IID_IControlView) {
-    *object = static_cast<ole::IControlView*>(this);
-  } else {
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-  AddRef();
-  return ole::S_OK;
-}
-
 ole::HRESULT DrawingControl::GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names, std::uint32_t nameCount,
                                            ole::LCID, ole::DISPID* ids) {
   if (names == nullptr || ids == nullptr || nameCount == 0) {
