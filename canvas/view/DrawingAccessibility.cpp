@@ -1,7 +1,9 @@
 #include "canvas/view/DrawingAccessibility.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/view/DrawingView.h"
+#include "canvas/view/InputReports.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
@@ -12,33 +14,7 @@ namespace canvas {
 
 namespace {
 
-QString KindName(ObjectKind kind) {
-  switch (kind) {
-  case ObjectKind::Line:
-    return QStringLiteral("line");
-  case ObjectKind::Rectangle:
-    return QStringLiteral("rectangle");
-  case ObjectKind::RoundedRectangle:
-    return QStringLiteral("rounded rectangle");
-  case ObjectKind::Ellipse:
-    return QStringLiteral("ellipse");
-  case ObjectKind::Arc:
-    return QStringLiteral("arc");
-  case ObjectKind::Sector:
-    return QStringLiteral("sector");
-  case ObjectKind::Chord:
-    return QStringLiteral("chord");
-  case ObjectKind::Polyline:
-    return QStringLiteral("polyline");
-  case ObjectKind::Polygon:
-    return QStringLiteral("polygon");
-  case ObjectKind::Text:
-    return QStringLiteral("text");
-  case ObjectKind::Link:
-    return QStringLiteral("link");
-  }
-  return QStringLiteral("object");
-}
+QString KindName(ObjectKind kind) { return QString::fromUtf8(ObjectKindName(kind)); }
 
 QString NameOf(const DrawingObject& object, int number) {
   for (const NamedTag& tag : object.tags) {
@@ -52,13 +28,13 @@ QString NameOf(const DrawingObject& object, int number) {
   return KindName(object.kind) + QLatin1Char(' ') + QString::number(number);
 }
 
-// One object of the drawing, found by its number in the view's control.
+// One object of the drawing, found by its number in the view's document.
 class ObjectAccessible final : public QAccessibleInterface {
 public:
-  ObjectAccessible(DrawingControl& control, DrawingView& view, int number)
-      : control_(control), view_(&view), number_(number) {}
+  ObjectAccessible(DrawingDocument& document, DrawingView& view, int number)
+      : document_(document), view_(&view), number_(number) {}
 
-  bool isValid() const override { return view_ != nullptr && control_.GetDrawing().IsNumber(number_); }
+  bool isValid() const override { return view_ != nullptr && document_.GetDrawing().IsNumber(number_); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ != nullptr ? view_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -74,15 +50,18 @@ public:
     if (!isValid() || which != QAccessible::Name) {
       return {};
     }
-    return NameOf(control_.GetDrawing().Object(number_), number_);
+    return NameOf(document_.GetDrawing().Object(number_), number_);
   }
 
   QRect rect() const override {
     if (!isValid()) {
       return {};
     }
-    const QRect onView =
-        control_.Transform().DeviceRect(control_.GetDrawing().Object(number_).box).normalized().toAlignedRect();
+    const QRect onView = view_->Placement()
+                             .Transform()
+                             .DeviceRect(document_.GetDrawing().Object(number_).box)
+                             .normalized()
+                             .toAlignedRect();
     return {view_->mapToGlobal(onView.topLeft()), onView.size()};
   }
 
@@ -90,11 +69,11 @@ public:
     if (!isValid()) {
       return QAccessible::NoRole;
     }
-    if (control_.TakesClicks(number_)) {
+    if (view_->Reports().TakesClicks(number_)) {
       return QAccessible::Button;
     }
-    return control_.GetDrawing().Object(number_).kind == ObjectKind::Text ? QAccessible::StaticText
-                                                                          : QAccessible::Graphic;
+    return document_.GetDrawing().Object(number_).kind == ObjectKind::Text ? QAccessible::StaticText
+                                                                           : QAccessible::Graphic;
   }
 
   QAccessible::State state() const override {
@@ -104,19 +83,20 @@ public:
       return state;
     }
     state.focusable = true;
-    state.focused = view_->hasFocus() && control_.FocusedObject() == number_;
-    state.selectable = control_.Allows(UserEdit::Select, number_);
-    state.selected = control_.GetDrawing().Object(number_).selected;
-    state.offscreen = !QRect(QPoint(), control_.ClientSize())
-                           .intersects(control_.Transform()
-                                           .DeviceRect(control_.GetDrawing().Object(number_).box)
+    state.focused = view_->hasFocus() && document_.FocusedObject() == number_;
+    state.selectable = document_.Allows(UserEdit::Select, number_);
+    state.selected = document_.GetDrawing().Object(number_).selected;
+    state.offscreen = !QRect(QPoint(), view_->Placement().ClientSize())
+                           .intersects(view_->Placement()
+                                           .Transform()
+                                           .DeviceRect(document_.GetDrawing().Object(number_).box)
                                            .normalized()
                                            .toAlignedRect());
     return state;
   }
 
 private:
-  DrawingControl& control_;
+  DrawingDocument& document_;
   QPointer<DrawingView> view_;
   int number_;
 };
@@ -126,7 +106,7 @@ class ViewAccessible final : public QAccessibleWidget {
 public:
   explicit ViewAccessible(DrawingView* view) : QAccessibleWidget(view, QAccessible::Canvas), view_(view) {}
 
-  int childCount() const override { return view_->Control().GetDrawing().Count(); }
+  int childCount() const override { return view_->Document().GetDrawing().Count(); }
   QAccessibleInterface* child(int index) const override { return view_->Accessibility().Child(index + 1); }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return view_->Accessibility().NumberOf(const_cast<QAccessibleInterface*>(child)) - 1;
@@ -136,11 +116,11 @@ public:
     if (!view_->rect().contains(pixel)) {
       return nullptr;
     }
-    DrawingControl& control = view_->Control();
-    return view_->Accessibility().Child(control.ObjectAt(control.Transform().ToLogical(pixel)));
+    const ViewPlacement& placement = view_->Placement();
+    return view_->Accessibility().Child(placement.ObjectAt(placement.Transform().ToLogical(pixel)));
   }
   QAccessibleInterface* focusChild() const override {
-    return view_->hasFocus() ? view_->Accessibility().Child(view_->Control().FocusedObject()) : nullptr;
+    return view_->hasFocus() ? view_->Accessibility().Child(view_->Document().FocusedObject()) : nullptr;
   }
   QString text(QAccessible::Text which) const override {
     const QString text = QAccessibleWidget::text(which);
@@ -164,8 +144,8 @@ int viewsAlive = 0;
 
 } // namespace
 
-DrawingAccessibility::DrawingAccessibility(DrawingControl& control, DrawingView& view)
-    : control_(control), view_(view) {
+DrawingAccessibility::DrawingAccessibility(DrawingDocument& document, DrawingView& view)
+    : document_(document), view_(view) {
   if (viewsAlive++ == 0) {
     QAccessible::installFactory(ViewFactory);
   }
@@ -179,12 +159,12 @@ DrawingAccessibility::~DrawingAccessibility() {
 }
 
 QAccessibleInterface* DrawingAccessibility::Child(int number) {
-  if (!control_.GetDrawing().IsNumber(number)) {
+  if (!document_.GetDrawing().IsNumber(number)) {
     return nullptr;
   }
   auto [at, added] = children_.try_emplace(number, 0);
   if (added) {
-    at->second = QAccessible::registerAccessibleInterface(new ObjectAccessible(control_, view_, number));
+    at->second = QAccessible::registerAccessibleInterface(new ObjectAccessible(document_, view_, number));
   }
   return QAccessible::accessibleInterface(at->second);
 }
@@ -210,7 +190,7 @@ void DrawingAccessibility::Removing(int number) {
 }
 
 void DrawingAccessibility::Edited(int number, const Box& boxBefore, bool selectedBefore) {
-  const DrawingObject& object = control_.GetDrawing().Object(number);
+  const DrawingObject& object = document_.GetDrawing().Object(number);
   if (object.box != boxBefore) {
     Send(number, QAccessible::LocationChanged);
   }

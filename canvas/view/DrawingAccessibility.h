@@ -10,10 +10,10 @@ class QAccessibleInterface;
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 class DrawingView;
 
-// What a screen reader finds in a drawing control's view: the view is a
+// What a screen reader finds in a drawing's view: the view is a
 // canvas whose children are the drawing's objects in drawing order. Each
 // object reads as its tag "x" when it has one, a text object as its text,
 // any other as its kind and number ("rectangle 12"); its role is a button
@@ -27,7 +27,7 @@ class DrawingView;
 // or the view goes.
 class DrawingAccessibility {
 public:
-  DrawingAccessibility(DrawingControl& control, DrawingView& view);
+  DrawingAccessibility(DrawingDocument& document, DrawingView& view);
   ~DrawingAccessibility();
   DrawingAccessibility(const DrawingAccessibility&) = delete;
   DrawingAccessibility& operator=(const DrawingAccessibility&) = delete;
@@ -50,7 +50,7 @@ private:
   void Send(int number, QAccessible::Event event);
   void Forget();
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
   DrawingView& view_;
   // Object numbers and the ids of their interfaces.
   std::map<int, QAccessible::Id> children_;
