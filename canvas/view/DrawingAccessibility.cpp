@@ -1,7 +1,9 @@
 #include "canvas/view/DrawingAccessibility.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/view/DrawingView.h"
+#include "canvas/view/InputReports.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
@@ -17,33 +19,7 @@ namespace canvas {
 
 namespace {
 
-QString KindName(ObjectKind kind) {
-  switch (kind) {
-  case ObjectKind::Line:
-    return QStringLiteral("line");
-  case ObjectKind::Rectangle:
-    return QStringLiteral("rectangle");
-  case ObjectKind::RoundedRectangle:
-    return QStringLiteral("rounded rectangle");
-  case ObjectKind::Ellipse:
-    return QStringLiteral("ellipse");
-  case ObjectKind::Arc:
-    return QStringLiteral("arc");
-  case ObjectKind::Sector:
-    return QStringLiteral("sector");
-  case ObjectKind::Chord:
-    return QStringLiteral("chord");
-  case ObjectKind::Polyline:
-    return QStringLiteral("polyline");
-  case ObjectKind::Polygon:
-    return QStringLiteral("polygon");
-  case ObjectKind::Text:
-    return QStringLiteral("text");
-  case ObjectKind::Link:
-    return QStringLiteral("link");
-  }
-  return QStringLiteral("object");
-}
+QString KindName(ObjectKind kind) { return QString::fromUtf8(ObjectKindName(kind)); }
 
 QString NameOf(const DrawingObject& object, int number) {
   for (const NamedTag& tag : object.tags) {
@@ -59,15 +35,15 @@ QString NameOf(const DrawingObject& object, int number) {
 
 } // namespace
 
-// One object of the drawing, found by its number in the view's control;
+// One object of the drawing, found by its number in the view's document;
 // the number follows the object as others are put in or taken out before
 // it.
 class ObjectAccessible final : public QAccessibleInterface,
                                public QAccessibleActionInterface,
                                public QAccessibleTextInterface {
 public:
-  ObjectAccessible(DrawingControl& control, DrawingView& view, int number)
-      : control_(control), view_(&view), number_(number), toldName_(text(QAccessible::Name)), toldText_(Text()) {}
+  ObjectAccessible(DrawingDocument& document, DrawingView& view, int number)
+      : document_(document), view_(&view), number_(number), toldName_(text(QAccessible::Name)), toldText_(Text()) {}
 
   void Renumber(int number) { number_ = number; }
 
@@ -78,7 +54,7 @@ public:
   // differs from it; the current text counts as told from then on.
   std::optional<QString> TakeTextBefore() { return Take(toldText_, Text()); }
 
-  bool isValid() const override { return view_ != nullptr && control_.GetDrawing().IsNumber(number_); }
+  bool isValid() const override { return view_ != nullptr && document_.GetDrawing().IsNumber(number_); }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return view_ != nullptr ? view_->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -122,9 +98,9 @@ public:
       return state;
     }
     state.focusable = true;
-    state.focused = view_->hasFocus() && control_.FocusedObject() == number_;
+    state.focused = view_->hasFocus() && document_.FocusedObject() == number_;
     state.selected = Object().selected;
-    state.offscreen = !QRect(QPoint(), control_.ClientSize()).intersects(OnView());
+    state.offscreen = !QRect(QPoint(), view_->Placement().ClientSize()).intersects(OnView());
     return state;
   }
 
@@ -175,13 +151,13 @@ private:
     }
     return std::exchange(told, now);
   }
-  const DrawingObject& Object() const { return control_.GetDrawing().Object(number_); }
-  bool TakesClicks() const { return isValid() && control_.TakesClicks(number_); }
+  const DrawingObject& Object() const { return document_.GetDrawing().Object(number_); }
+  bool TakesClicks() const { return isValid() && view_->Reports().TakesClicks(number_); }
   bool IsText() const { return isValid() && Object().kind == ObjectKind::Text; }
   QString Text() const { return IsText() ? QString::fromStdString(Object().text.text) : QString(); }
-  QRect OnView() const { return control_.Transform().DeviceRect(Object().box).normalized().toAlignedRect(); }
+  QRect OnView() const { return view_->Placement().Transform().DeviceRect(Object().box).normalized().toAlignedRect(); }
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
   QPointer<DrawingView> view_;
   int number_;
   QString toldName_;
@@ -195,7 +171,7 @@ class ViewAccessible final : public QAccessibleWidget {
 public:
   explicit ViewAccessible(DrawingView* view) : QAccessibleWidget(view, QAccessible::Canvas), view_(view) {}
 
-  int childCount() const override { return view_->Control().GetDrawing().Count(); }
+  int childCount() const override { return view_->Document().GetDrawing().Count(); }
   QAccessibleInterface* child(int index) const override { return view_->Accessibility().Child(index + 1); }
   int indexOfChild(const QAccessibleInterface* child) const override {
     return view_->Accessibility().NumberOf(const_cast<QAccessibleInterface*>(child)) - 1;
@@ -205,11 +181,11 @@ public:
     if (!view_->rect().contains(pixel)) {
       return nullptr;
     }
-    DrawingControl& control = view_->Control();
-    return view_->Accessibility().Child(control.ObjectAt(control.Transform().ToLogical(pixel)));
+    const ViewPlacement& placement = view_->Placement();
+    return view_->Accessibility().Child(placement.ObjectAt(placement.Transform().ToLogical(pixel)));
   }
   QAccessibleInterface* focusChild() const override {
-    return view_->hasFocus() ? view_->Accessibility().Child(view_->Control().FocusedObject()) : nullptr;
+    return view_->hasFocus() ? view_->Accessibility().Child(view_->Document().FocusedObject()) : nullptr;
   }
   QString text(QAccessible::Text which) const override {
     const QString text = QAccessibleWidget::text(which);
@@ -233,8 +209,8 @@ int viewsAlive = 0;
 
 } // namespace
 
-DrawingAccessibility::DrawingAccessibility(DrawingControl& control, DrawingView& view)
-    : control_(control), view_(view) {
+DrawingAccessibility::DrawingAccessibility(DrawingDocument& document, DrawingView& view)
+    : document_(document), view_(view) {
   if (viewsAlive++ == 0) {
     QAccessible::installFactory(ViewFactory);
   }
@@ -248,12 +224,12 @@ DrawingAccessibility::~DrawingAccessibility() {
 }
 
 QAccessibleInterface* DrawingAccessibility::Child(int number) {
-  if (!control_.GetDrawing().IsNumber(number)) {
+  if (!document_.GetDrawing().IsNumber(number)) {
     return nullptr;
   }
   auto [at, added] = children_.try_emplace(number, nullptr);
   if (added) {
-    at->second = new ObjectAccessible(control_, view_, number);
+    at->second = new ObjectAccessible(document_, view_, number);
     QAccessible::registerAccessibleInterface(at->second);
   }
   return at->second;
@@ -285,7 +261,7 @@ void DrawingAccessibility::Removing(int number) {
 }
 
 void DrawingAccessibility::Edited(int number, const Box& boxBefore, bool selectedBefore) {
-  const DrawingObject& object = control_.GetDrawing().Object(number);
+  const DrawingObject& object = document_.GetDrawing().Object(number);
   if (object.box != boxBefore) {
     Send(number, QAccessible::LocationChanged);
   }

@@ -11,12 +11,12 @@ class QAccessibleInterface;
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 class DrawingView;
 
 class ObjectAccessible;
 
-// What a screen reader finds in a drawing control's view: the view is a
+// What a screen reader finds in a drawing's view: the view is a
 // canvas whose children are the drawing's objects in drawing order. Each
 // object reads as its tag "x" when it has one, a text object as its text,
 // any other as its kind and number ("rectangle 12"); its role is a button
@@ -39,7 +39,7 @@ class ObjectAccessible;
 // selectable, though each tells whether it is selected.
 class DrawingAccessibility {
 public:
-  DrawingAccessibility(DrawingControl& control, DrawingView& view);
+  DrawingAccessibility(DrawingDocument& document, DrawingView& view);
   ~DrawingAccessibility();
   DrawingAccessibility(const DrawingAccessibility&) = delete;
   DrawingAccessibility& operator=(const DrawingAccessibility&) = delete;
@@ -73,7 +73,7 @@ private:
   void TellNewNamesOnceRemoved(int from);
   void Forget();
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
   DrawingView& view_;
   // The interfaces made so far, by the numbers of their objects; the
   // accessibility cache owns them.

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -184,6 +185,24 @@ TEST_F(DrawingAccessibilityTest, AnObjectThatTakesClicksIsPressedAsSpaceWouldPre
   control_.Set("ObjNumber", 1);
   control_.Set("ObjHotSpot", 0);
   EXPECT_EQ(button->actionInterface(), nullptr);
+}
+
+TEST_F(DrawingAccessibilityTest, ObjectsMergedFromAFileAreListedAndAnnounced) {
+  control_.Add(2, 100, 100, 300, 300);
+  control_.Add(4, 400, 100, 600, 300);
+  QTemporaryDir folder;
+  const std::string path = folder.filePath(QStringLiteral("merged.mdd")).toStdString();
+  ASSERT_EQ(control_.Call("SavePicture", {Str(path), I4(0), I4(0)}).status, ole::S_OK);
+  ASSERT_EQ(Names(), (std::vector<std::string>{"rectangle 1", "ellipse 2"}));
+  testsupport::AccessibilityEvents recorder;
+
+  ASSERT_EQ(control_.Get("LoadPicture", {Str(path), I4(1), I4(1)}).status, ole::S_OK);
+
+  EXPECT_EQ(Names(), (std::vector<std::string>{"rectangle 1", "ellipse 2", "rectangle 3", "ellipse 4"}));
+  using E = QAccessible::Event;
+  const std::vector<std::pair<E, std::string>> expected = {{QAccessible::ObjectCreated, "rectangle 3"},
+                                                           {QAccessible::ObjectCreated, "ellipse 4"}};
+  EXPECT_EQ(recorder.events, expected);
 }
 
 } // namespace
