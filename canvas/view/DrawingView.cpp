@@ -157,6 +157,8 @@ void DrawingView::EditModeChanged() { interaction_->EditModeChanged(); }
 
 void DrawingView::AbandonInteraction() { interaction_->Abandon(); }
 
+void DrawingView::ActivateObject(int number) { interaction_->Activate(number); }
+
 void DrawingView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   if (!interaction_->PaintDrawing(painter, event->rect())) {

@@ -62,6 +62,7 @@ public:
   void PaintFocusFrame(QPainter& painter) const;
   // See ViewInteraction::Abandon.
   void AbandonInteraction();
+  void ActivateObject(int number);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

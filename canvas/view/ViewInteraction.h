@@ -82,6 +82,9 @@ public:
   bool MoveFocusRing(bool forward);
   // The view lost the keyboard focus: the ring goes.
   void FocusLost();
+  // What Space or Enter does on the object in the focus ring, and the
+  // press action of a screen reader on the object.
+  void Activate(int number);
   // Paints the drawing's part of the client area (pixels) when a gesture
   // in progress keeps a picture of it; false leaves it to the control.
   bool PaintDrawing(QPainter& painter, const QRect& area);
@@ -114,8 +117,6 @@ private:
   Qt::CursorShape CursorAt(Point at) const;
   void RefreshCursor();
   bool FocusRingKey(const QKeyEvent& event);
-  // Space or Enter on the object in the focus ring.
-  void Activate(int number);
   bool EditKey(const QKeyEvent& event);
   void SelectOnly(int number);
   std::vector<int> SelectedAllowing(UserEdit edit) const;
