@@ -279,14 +279,6 @@ BENCHMARK(BM_Canvas_SaveLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
 // Counts the events a control fires.
 class CountingSink final : public ole::ComObject<CountingSink, ole::IEventSink> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    *object = iid == ole::IID_IUnknown || iid == ole::IID_IEventSink ? static_cast<ole::IEventSink*>(this) : nullptr;
-    if (*object == nullptr) {
-      return ole::E_NOINTERFACE;
-    }
-    AddRef();
-    return ole::S_OK;
-  }
   ole::HRESULT FireEvent(ole::DISPID, const ole::OLECHAR*, ole::DISPPARAMS*) override {
     ++fired;
     return ole::S_OK;
@@ -312,7 +304,7 @@ public:
       Put(name, value);
     }
     for (const DrawingObject& object : objects) {
-      Control().AddObject(object, false);
+      Control().Document().AddObject(object, false);
     }
     dispatch_->QueryInterface(ole::IID_IControlView, view_.ReceiveVoid());
     slot_.resize(window);
@@ -394,8 +386,8 @@ void BM_Canvas_HoverMove(benchmark::State& state) {
   std::vector<QPointF> over;
   for (int y = 20; y < 800 && over.size() < 2; y += 7) {
     for (int x = 20; x < 1200 && over.size() < 2; x += 7) {
-      const int number = shown.Control().ObjectAt({double(x), double(y)});
-      if (number != 0 && (over.empty() || shown.Control().ObjectAt({over[0].x(), over[0].y()}) != number)) {
+      const int number = shown.Control().Placement().ObjectAt({double(x), double(y)});
+      if (number != 0 && (over.empty() || shown.Control().Placement().ObjectAt({over[0].x(), over[0].y()}) != number)) {
         over.emplace_back(x, y);
       }
     }
@@ -437,7 +429,8 @@ void DragSelection(benchmark::State& state, bool fullWindowDrag) {
   }
   ShownControl shown(objects, QSize(kWidth, kWidth), QSize(kWidth, kHeight), fullWindowDrag);
   shown.Put("EditMode", canvas::kEditSelectMoveResize);
-  const Point centre = shown.Control().GetDrawing().Object(shown.Control().GetDrawing().Count()).box.Centre();
+  const Point centre =
+      shown.Control().Document().GetDrawing().Object(shown.Control().Document().GetDrawing().Count()).box.Centre();
   DragSteps(state, shown, QPointF(centre.x, centre.y));
 }
 

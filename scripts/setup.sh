@@ -17,6 +17,9 @@ packages=(
   desktop-file-utils appstream
   dbus-daemon dbus-bin xfconf
   xvfb xfwm4 python3 python3-xlib
+  # The screen-reader tests: the accessibility bus and its registry, read
+  # through pyatspi as a screen reader reads it.
+  at-spi2-core python3-pyatspi
   # The Debian package: dpkg-shlibdeps works out its dependencies, cpack's
   # DEB generator needs file, CI checks the package with lintian.
   dpkg-dev file lintian

@@ -1,14 +1,9 @@
 #include "canvas/automation/DrawingControl.h"
 
 #include "canvas/automation/DrawingControlMembers.h"
-#include "canvas/painting/DrawingPainter.h"
-#include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/DrawingView.h"
 
 #include "platform/ole/ComPtr.h"
-
-#include <QPainter>
-#include <QRect>
 
 #include <algorithm>
 #include <exception>
@@ -34,24 +29,6 @@ ole::HRESULT CreateDrawingControl(const ole::IID& iid, void** object) {
 DrawingControl::DrawingControl() = default;
 
 DrawingControl::~DrawingControl() { delete view_.data(); }
-
-ole::HRESULT DrawingControl::QueryInterface(const ole::IID& iid, void** object) {
-  if (object == nullptr) {
-    return ole::E_POINTER;
-  }
-  if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-    *object = static_cast<ole::IDispatch*>(this);
-  } else if (iid == ole::IID_IEventSource) {
-    *object = static_cast<ole::IEventSource*>(this);
-  } else if (iid == ole::IID_IControlView) {
-    *object = static_cast<ole::IControlView*>(this);
-  } else {
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-  AddRef();
-  return ole::S_OK;
-}
 
 ole::HRESULT DrawingControl::GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names, std::uint32_t nameCount,
                                            ole::LCID, ole::DISPID* ids) {
@@ -118,7 +95,7 @@ ole::HRESULT DrawingControl::Advise(ole::IEventSink* sink) {
 
 QWidget* DrawingControl::ShowView(QWidget* parent) {
   if (view_ == nullptr) {
-    view_ = new DrawingView(*this, parent);
+    view_ = new DrawingView(document_, placement_, *this, parent);
   } else {
     view_->Attach(parent);
   }
@@ -128,176 +105,14 @@ QWidget* DrawingControl::ShowView(QWidget* parent) {
 
 void DrawingControl::CloseView() { delete view_.data(); }
 
-ViewTransform DrawingControl::Transform() const {
-  const ViewTransform placed = ViewTransform::ForView(drawing_.Picture(), clientSize_, fittingSize_);
-  return {placed.ScaleX(), placed.ScaleY(), {placed.Origin().x + deskShift_.x(), placed.Origin().y + deskShift_.y()}};
-}
-
-void DrawingControl::SetClientSize(QSize size, QSize fitting) {
-  if (!size.isEmpty()) {
-    clientSize_ = size;
-    fittingSize_ = fitting.isEmpty() ? size : fitting;
-  }
-}
-
-void DrawingControl::PlaceView(double zoom, double xScroll, double yScroll) {
-  PictureSettings& picture = drawing_.Picture();
-  picture.zoom = zoom;
-  const QSizeF limits = ViewTransform::ForView(picture, clientSize_, fittingSize_).ScrollLimits(picture, clientSize_);
-  picture.picXOfs = std::clamp(xScroll, 0.0, limits.width());
-  picture.picYOfs = std::clamp(yScroll, 0.0, limits.height());
-  deskShift_ = {xScroll - picture.picXOfs, yScroll - picture.picYOfs};
-  InvalidateAll();
-}
-
-QPointF DrawingControl::ScrollPosition() const {
-  const PictureSettings& picture = drawing_.Picture();
-  const QSizeF limits = Transform().ScrollLimits(picture, clientSize_);
-  return QPointF(std::clamp(picture.picXOfs, 0.0, limits.width()), std::clamp(picture.picYOfs, 0.0, limits.height())) +
-         deskShift_;
-}
-
-void DrawingControl::FitView() {
-  drawing_.Picture().autoScale = true;
-  PlaceView(1, 0, 0);
-}
-
-void DrawingControl::PaintClient(QPainter& painter, const QRect& area) const {
-  DrawingPainter(drawing_).Paint(painter, ClientPaintRequest(area));
-}
-
-PaintRequest DrawingControl::ClientPaintRequest(const QRect& area) const {
-  PaintRequest request{Transform(), QRectF(area)};
-  request.hovered = marks_.Hovered();
-  request.focused = marks_.Focused();
-  return request;
-}
-
-void DrawingControl::SetHoveredObject(int number) {
-  const int left = marks_.Hover(number);
-  const int entered = marks_.Hovered();
-  for (const int concerned : {left, entered}) {
-    if (left != entered && drawing_.IsNumber(concerned) && ShowsHoverHighlight(drawing_.Object(concerned))) {
-      Invalidate(drawing_.Extent(concerned));
-    }
-  }
-}
-
-void DrawingControl::SetFocusedObject(int number) {
-  const int left = marks_.Focus(number);
-  const int entered = marks_.Focused();
-  for (const int concerned : {left, entered}) {
-    if (drawing_.IsNumber(concerned)) {
-      Invalidate(drawing_.Extent(concerned));
-    }
-  }
-  if (view_ != nullptr && entered != 0 && entered != left) {
-    view_->Accessibility().FocusMoved(entered);
-  }
-}
-
-double DrawingControl::HitTolerance() const { return Transform().LogicalLength(kHitTolerancePixels); }
-
-int DrawingControl::ObjectAt(Point at) const { return drawing_.TopmostAt(at, HitTolerance(), true); }
-
-bool DrawingControl::Allows(UserEdit edit, int number) const {
-  if (!drawing_.IsNumber(number)) {
-    return false;
-  }
-  const DrawingObject& object = drawing_.Object(number);
-  switch (edit) {
-  case UserEdit::Select:
-    return (object.move & kMoveNoSelect) == 0;
-  case UserEdit::Move:
-    return (editFlags_ & kEditMove) != 0 && (object.move & kMoveNoMove) == 0;
-  case UserEdit::Resize:
-    return (editFlags_ & kEditResize) != 0 && (object.move & kMoveNoResize) == 0;
-  case UserEdit::Delete:
-    return (editFlags_ & kEditDelete) != 0 && (object.move & kMoveNoDelete) == 0;
-  case UserEdit::EditText:
-    break;
-  }
-  return (editFlags_ & kEditTextInPlace) != 0 && object.kind == ObjectKind::Text;
-}
-
-int DrawingControl::AddObject(DrawingObject object, bool makeCurrent) {
-  const int number = drawing_.Count() + 1;
-  InsertObject(number, std::move(object));
-  if (makeCurrent) {
-    marks_.MakeCurrent(number);
-  }
-  return number;
-}
-
-void DrawingControl::InsertObject(int number, DrawingObject object) {
-  drawing_.Insert(number, std::move(object));
-  marks_.Inserted(number);
-  Invalidate(drawing_.Extent(number));
-  if (view_ != nullptr) {
-    view_->Accessibility().Inserted(number);
-  }
-}
-
-void DrawingControl::RemoveObject(int number) {
-  Invalidate(drawing_.Extent(number));
-  if (view_ != nullptr) {
-    view_->Accessibility().Removing(number);
-  }
-  drawing_.Remove(number);
-  marks_.Removed(number);
-}
-
-void DrawingControl::ReplaceObjects(Drawing drawing) {
-  drawing_ = std::move(drawing);
-  AllObjectsReplaced();
-}
-
-void DrawingControl::ClearObjects() {
-  drawing_.Clear();
-  AllObjectsReplaced();
-}
-
-void DrawingControl::AllObjectsReplaced() {
-  marks_.Forget();
-  InvalidateAll();
-  if (view_ != nullptr) {
-    view_->Accessibility().Replaced();
-  }
-}
-
-void DrawingControl::Edited(const EditedObject& before) {
-  if (view_ != nullptr) {
-    view_->Accessibility().Edited(before.number, before.box, before.selected);
-  }
-}
-
-void DrawingControl::Invalidate(const Box& logicalArea) { Invalidate(std::vector<Box>{logicalArea}); }
-
-void DrawingControl::Invalidate(const std::vector<Box>& logicalAreas) {
-  if (view_ != nullptr && !RepaintHeld()) {
-    view_->UpdateAreas(logicalAreas);
-  }
-}
-
-void DrawingControl::InvalidateAll() {
+void DrawingControl::RepaintAll() {
   if (view_ != nullptr) {
     view_->ViewChanged();
   }
 }
 
-bool DrawingControl::RepaintHeld() {
-  repaintHeld_ = repaintHeld_ || !redraw_;
-  return !redraw_;
-}
-
-void DrawingControl::SetEditMode(std::int32_t mode) {
-  if (std::exchange(editMode_, mode) != mode && view_ != nullptr) {
-    view_->EditModeChanged();
-  }
-}
-
 void DrawingControl::ObjectsReplacedByClient() {
-  history_.Clear();
+  document_.History().Clear();
   if (view_ != nullptr) {
     view_->AbandonInteraction();
   }
@@ -305,14 +120,15 @@ void DrawingControl::ObjectsReplacedByClient() {
 
 std::vector<int> DrawingControl::Targets(std::int32_t option) const {
   std::vector<int> numbers;
+  const Drawing& drawing = document_.GetDrawing();
   if (option == 0) {
-    if (marks_.Current() != 0) {
-      numbers.push_back(marks_.Current());
+    if (document_.CurrentObject() != 0) {
+      numbers.push_back(document_.CurrentObject());
     }
     return numbers;
   }
-  for (int number = 1; number <= drawing_.Count(); ++number) {
-    if (option == 2 || drawing_.Object(number).selected) {
+  for (int number = 1; number <= drawing.Count(); ++number) {
+    if (option == 2 || drawing.Object(number).selected) {
       numbers.push_back(number);
     }
   }
@@ -356,14 +172,15 @@ void DrawingControl::ReportMouseMove(int button, int shift, Point at) {
 }
 
 bool DrawingControl::ReportHotSpot(int number, HotSpotTransition transition) {
-  if (!HotSpotsOn() || !drawing_.IsNumber(number) || (eventMask_ & kMaskHotSpot) == 0) {
+  const Drawing& drawing = document_.GetDrawing();
+  if (!HotSpotsOn() || !drawing.IsNumber(number) || (eventMask_ & kMaskHotSpot) == 0) {
     return false;
   }
-  const std::int32_t flags = drawing_.Object(number).hotSpot;
+  const std::int32_t flags = drawing.Object(number).hotSpot;
   if ((flags & kHotSpotEvents) == 0) {
     return false;
   }
-  marks_.MakeCurrent(number);
+  document_.MakeCurrent(number);
   current_ = kCurrentObject;
   Fire(kEventOnHotSpot, u"OnHotSpot",
        {ole::MakeI4(number), ole::MakeI4(flags), ole::MakeI4(static_cast<std::int32_t>(transition))});
@@ -371,7 +188,8 @@ bool DrawingControl::ReportHotSpot(int number, HotSpotTransition transition) {
 }
 
 bool DrawingControl::TakesClicks(int number) const {
-  return HotSpotsOn() && drawing_.IsNumber(number) && (drawing_.Object(number).hotSpot & kHotSpotClick) != 0;
+  const Drawing& drawing = document_.GetDrawing();
+  return HotSpotsOn() && drawing.IsNumber(number) && (drawing.Object(number).hotSpot & kHotSpotClick) != 0;
 }
 
 bool DrawingControl::ReportHit(int number, Point at) {
@@ -379,7 +197,7 @@ bool DrawingControl::ReportHit(int number, Point at) {
     return false;
   }
   if ((eventMask_ & kMaskHitObject) != 0) {
-    marks_.MakeCurrent(number);
+    document_.MakeCurrent(number);
     current_ = kCurrentObject;
     Fire(kEventHitObject, u"HitObject", {ole::MakeI4(number), Logical(at.x), Logical(at.y)});
   }

@@ -32,12 +32,15 @@
 // (kTextFields, RecordField.h).
 #include "canvas/automation/DrawingControlMembers.h"
 
+#include "canvas/files/PictureFile.h"
 #include "canvas/model/AttributeRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 
 namespace canvas {
@@ -112,26 +115,27 @@ void PutField(const Invocation& call, Record& record, const RecordField<Record>&
 struct DrawingControl::Members::Properties {
   static void PictureField(DrawingControl& c, Invocation& call, const RecordField<PictureSettings>& field) {
     call.AllowAtMost(0);
-    PictureSettings& picture = c.drawing_.Picture();
     if (!call.IsPut()) {
-      return ReturnField(call, picture, field);
+      return ReturnField(call, c.document_.Picture(), field);
     }
+    PictureSettings picture = c.document_.Picture();
     PutField(call, picture, field);
-    c.deskShift_ = {};
-    c.InvalidateAll();
+    c.placement_.ForgetDeskShift();
+    c.document_.EditPicture([&](PictureSettings& settings) { settings = picture; });
   }
 
   // A value is checked even while there is no text object to take it.
   static void TextField(DrawingControl& c, Invocation& call, const RecordField<TextAttributes>& field) {
     call.AllowAtMost(0);
-    const int number = c.marks_.CurrentText();
+    const int number = c.document_.CurrentTextObject();
     if (!call.IsPut()) {
-      return number != 0 ? ReturnField(call, c.drawing_.Object(number).text, field) : ReturnNoField(call, field);
+      return number != 0 ? ReturnField(call, c.document_.GetDrawing().Object(number).text, field)
+                         : ReturnNoField(call, field);
     }
-    TextAttributes text = number != 0 ? c.drawing_.Object(number).text : TextAttributes{};
+    TextAttributes text = number != 0 ? c.document_.GetDrawing().Object(number).text : TextAttributes{};
     PutField(call, text, field);
     if (number != 0) {
-      c.EditObject(number, [&](DrawingObject& o) { o.text = std::move(text); });
+      c.document_.EditObject(number, [&](DrawingObject& o) { o.text = std::move(text); });
     }
   }
 
@@ -159,7 +163,7 @@ struct DrawingControl::Members::Properties {
   }
 
   static void ChoiceSetting(DrawingControl& c, Invocation& call, std::int32_t DrawingControl::*setting,
-                            std::initializer_list<std::int32_t> choices) {
+                            std::span<const std::int32_t> choices) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
       return call.Return(c.*setting);
@@ -170,22 +174,33 @@ struct DrawingControl::Members::Properties {
   }
 
   static void Current(DrawingControl& c, Invocation& call) {
-    ChoiceSetting(c, call, &DrawingControl::current_,
-                  {kCurrentObject, kCurrentSelected, kCurrentNewObjects, kCurrentPicture});
+    static constexpr std::array<std::int32_t, 4> kChoices{kCurrentObject, kCurrentSelected, kCurrentNewObjects,
+                                                          kCurrentPicture};
+    ChoiceSetting(c, call, &DrawingControl::current_, kChoices);
   }
 
   static void PictureTypeSetting(DrawingControl& c, Invocation& call) {
-    ChoiceSetting(c, call, &DrawingControl::pictureType_, {0, 1, 2, 3, 4, 14});
+    ChoiceSetting(c, call, &DrawingControl::pictureType_, kPictureTypeCodes);
   }
 
   static void EditMode(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
-      return call.Return(c.editMode_);
+      return call.Return(c.document_.EditMode());
     }
     const std::int32_t value = call.ValueLong();
-    RefuseIf(ChoiceProblem(call.Member(), value, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kEditSelectMoveResize}));
-    c.SetEditMode(value);
+    RefuseIf(ChoiceProblem(call.Member(), value, kEditModes));
+    c.document_.SetEditMode(value);
+  }
+
+  static void EditFlags(DrawingControl& c, Invocation& call) {
+    call.AllowAtMost(0);
+    if (!call.IsPut()) {
+      return call.Return(c.document_.EditFlags());
+    }
+    const std::int32_t value = call.ValueLong();
+    RefuseIf(RangeProblem(call.Member(), value, kFlagsRange));
+    c.document_.SetEditFlags(value);
   }
 
   static void DeviceContext(DrawingControl&, Invocation& call) {
@@ -197,13 +212,12 @@ struct DrawingControl::Members::Properties {
   static void Redraw(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
-      return call.Return(static_cast<std::int32_t>(c.redraw_ ? 1 : 0));
+      return call.Return(static_cast<std::int32_t>(c.placement_.Redraw() ? 1 : 0));
     }
     const std::int32_t value = call.ValueLong();
     RefuseIf(RangeProblem(call.Member(), value, kSwitchRange));
-    c.redraw_ = value != 0;
-    if (c.redraw_ && std::exchange(c.repaintHeld_, false)) {
-      c.InvalidateAll();
+    if (c.placement_.SetRedraw(value != 0)) {
+      c.RepaintAll();
     }
   }
 
@@ -217,12 +231,12 @@ struct DrawingControl::Members::Properties {
     if (action == 3) {
       c.ObjectsReplacedByClient();
     }
-    for (int number = c.drawing_.Count(); number >= 1; --number) {
-      const DrawingObject& object = c.drawing_.Object(number);
+    for (int number = c.document_.GetDrawing().Count(); number >= 1; --number) {
+      const DrawingObject& object = c.document_.GetDrawing().Object(number);
       if (action == 3 && object.selected && (object.move & kMoveNoDelete) == 0) {
-        c.RemoveObject(number);
+        c.document_.RemoveObject(number);
       } else if (action != 3 && object.selected != (action == 1 && (object.move & kMoveNoSelect) == 0)) {
-        c.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
+        c.document_.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
       }
     }
   }
@@ -233,17 +247,18 @@ struct DrawingControl::Members::Properties {
   static void Style(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     const std::vector<int> selected = c.current_ == kCurrentSelected ? c.Targets(1) : std::vector<int>{};
-    const int current = c.marks_.Current();
+    const int current = c.document_.CurrentObject();
     if (!call.IsPut()) {
       switch (c.current_) {
       case kCurrentNewObjects:
-        return call.Return(FieldAt<objectPart...>(c.newObjects_));
+        return call.Return(FieldAt<objectPart...>(c.document_.NewObjectStyle()));
       case kCurrentPicture:
-        return call.Return(c.drawing_.Picture().*pagePart);
+        return call.Return(c.document_.GetDrawing().Picture().*pagePart);
       case kCurrentSelected:
-        return call.Return(selected.empty() ? 0 : FieldAt<objectPart...>(c.drawing_.Object(selected.front())));
+        return call.Return(
+            selected.empty() ? 0 : FieldAt<objectPart...>(c.document_.GetDrawing().Object(selected.front())));
       default:
-        return call.Return(current != 0 ? FieldAt<objectPart...>(c.drawing_.Object(current)) : 0);
+        return call.Return(current != 0 ? FieldAt<objectPart...>(c.document_.GetDrawing().Object(current)) : 0);
       }
     }
     const std::int32_t value = call.ValueLong();
@@ -251,20 +266,19 @@ struct DrawingControl::Members::Properties {
     const auto set = [value](DrawingObject& o) { FieldAt<objectPart...>(o) = value; };
     switch (c.current_) {
     case kCurrentNewObjects:
-      set(c.newObjects_);
+      c.document_.EditNewObjectStyle(set);
       break;
     case kCurrentPicture:
-      c.drawing_.Picture().*pagePart = value;
-      c.InvalidateAll();
+      c.document_.EditPicture([value](PictureSettings& picture) { picture.*pagePart = value; });
       break;
     case kCurrentSelected:
       for (const int number : selected) {
-        c.EditObject(number, set);
+        c.document_.EditObject(number, set);
       }
       break;
     default:
       if (current != 0) {
-        c.EditObject(current, set);
+        c.document_.EditObject(current, set);
       }
       break;
     }
@@ -276,13 +290,13 @@ struct DrawingControl::Members::Properties {
 
   static int CurrentObject(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
-    return c.marks_.Current();
+    return c.document_.CurrentObject();
   }
 
   static int NumberedObject(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(1);
     const std::int32_t number = call.Long(0);
-    if (!c.drawing_.IsNumber(number)) {
+    if (!c.document_.GetDrawing().IsNumber(number)) {
       Refuse("There is no object " + std::to_string(number) + ".");
     }
     return number;
@@ -294,12 +308,12 @@ struct DrawingControl::Members::Properties {
   static void ObjectWhole(DrawingControl& c, Invocation& call) {
     const int number = object(c, call);
     if (!call.IsPut()) {
-      return call.Return(number != 0 ? std::int32_t{FieldAt<path...>(c.drawing_.Object(number))} : 0);
+      return call.Return(number != 0 ? std::int32_t{FieldAt<path...>(c.document_.GetDrawing().Object(number))} : 0);
     }
     const std::int32_t value = call.ValueLong();
     RefuseIf(RangeProblem(call.Member(), value, range));
     if (number != 0) {
-      c.EditObject(number, [value](DrawingObject& o) { FieldAt<path...>(o) = value; });
+      c.document_.EditObject(number, [value](DrawingObject& o) { FieldAt<path...>(o) = value; });
     }
   }
 
@@ -307,11 +321,11 @@ struct DrawingControl::Members::Properties {
   static void ObjectSwitch(DrawingControl& c, Invocation& call) {
     const int number = CurrentObject(c, call);
     if (!call.IsPut()) {
-      return call.Return(std::int32_t{number != 0 && c.drawing_.Object(number).*flag ? 1 : 0});
+      return call.Return(std::int32_t{number != 0 && c.document_.GetDrawing().Object(number).*flag ? 1 : 0});
     }
     const bool value = call.ValueBool();
     if (number != 0) {
-      c.EditObject(number, [value](DrawingObject& o) { o.*flag = value; });
+      c.document_.EditObject(number, [value](DrawingObject& o) { o.*flag = value; });
     }
   }
 
@@ -320,55 +334,56 @@ struct DrawingControl::Members::Properties {
   static void ObjectEdge(DrawingControl& c, Invocation& call) {
     const int number = CurrentObject(c, call);
     if (!call.IsPut()) {
-      return call.Return(number != 0 ? Whole(c.drawing_.Object(number).box.*edge) : 0);
+      return call.Return(number != 0 ? Whole(c.document_.GetDrawing().Object(number).box.*edge) : 0);
     }
     const double value = call.ValueLong();
     RefuseIf(CoordinateProblem(call.Member(), value));
     if (number == 0) {
       return;
     }
-    Box box = c.drawing_.Object(number).box;
+    Box box = c.document_.GetDrawing().Object(number).box;
     box.*edge = value;
     if (box.left > box.right || box.top > box.bottom) {
       Refuse(call.Member() + " " + std::to_string(static_cast<long long>(value)) +
              " would pass the opposite edge of the object.");
     }
-    c.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, o.box, box); });
+    c.document_.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, o.box, box); });
   }
 
   static void ObjType(DrawingControl& c, Invocation& call) {
     call.RefusePut();
     const int number = CurrentObject(c, call);
-    call.Return(number != 0 ? static_cast<std::int32_t>(c.drawing_.Object(number).kind) : 0);
+    call.Return(number != 0 ? static_cast<std::int32_t>(c.document_.GetDrawing().Object(number).kind) : 0);
   }
 
   static void ObjNumber(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     if (!call.IsPut()) {
-      return call.Return(static_cast<std::int32_t>(c.marks_.Current()));
+      return call.Return(static_cast<std::int32_t>(c.document_.CurrentObject()));
     }
     const std::int32_t number = call.ValueLong();
-    if (number != 0 && !c.drawing_.IsNumber(number)) {
+    if (number != 0 && !c.document_.GetDrawing().IsNumber(number)) {
       Refuse("There is no object " + std::to_string(number) + "; the drawing has " +
-             std::to_string(c.drawing_.Count()) + ".");
+             std::to_string(c.document_.GetDrawing().Count()) + ".");
     }
-    c.marks_.MakeCurrent(number);
+    c.document_.MakeCurrent(number);
   }
 
   static void ObjTag(DrawingControl& c, Invocation& call) {
     const int number = CurrentObject(c, call);
     if (!call.IsPut()) {
-      return call.Return(number != 0 ? std::string_view(c.drawing_.Object(number).tag) : std::string_view());
+      return call.Return(number != 0 ? std::string_view(c.document_.GetDrawing().Object(number).tag)
+                                     : std::string_view());
     }
     std::string value = call.ValueText();
     if (number != 0) {
-      c.EditObject(number, [&](DrawingObject& o) { o.tag = std::move(value); });
+      c.document_.EditObject(number, [&](DrawingObject& o) { o.tag = std::move(value); });
     }
   }
 
   static void ObjTagCount(DrawingControl& c, Invocation& call) {
     const int number = CurrentObject(c, call);
-    const std::size_t have = number != 0 ? c.drawing_.Object(number).tags.size() : 0;
+    const std::size_t have = number != 0 ? c.document_.GetDrawing().Object(number).tags.size() : 0;
     if (!call.IsPut()) {
       return call.Return(static_cast<std::int32_t>(have));
     }
@@ -378,7 +393,7 @@ struct DrawingControl::Members::Properties {
              " is refused.");
     }
     if (number != 0) {
-      c.EditObject(number, [count](DrawingObject& o) { o.tags.resize(static_cast<std::size_t>(count)); });
+      c.document_.EditObject(number, [count](DrawingObject& o) { o.tags.resize(static_cast<std::size_t>(count)); });
     }
   }
 
@@ -402,9 +417,9 @@ struct DrawingControl::Members::Properties {
     } else if (call.Text(0).empty()) {
       Refuse("A tag needs a name; ObjTag holds the object's default tag.");
     }
-    const int number = c.marks_.Current();
+    const int number = c.document_.CurrentObject();
     if (!call.IsPut()) {
-      const DrawingObject* object = number != 0 ? &c.drawing_.Object(number) : nullptr;
+      const DrawingObject* object = number != 0 ? &c.document_.GetDrawing().Object(number) : nullptr;
       const std::ptrdiff_t index = object != nullptr ? TagIndex(*object, call) : -1;
       return call.Return(index >= 0 ? std::string_view(object->tags[static_cast<std::size_t>(index)].value) : "");
     }
@@ -412,11 +427,11 @@ struct DrawingControl::Members::Properties {
     if (number == 0) {
       return;
     }
-    const std::ptrdiff_t index = TagIndex(c.drawing_.Object(number), call);
+    const std::ptrdiff_t index = TagIndex(c.document_.GetDrawing().Object(number), call);
     if (index < 0 && !call.IsText(0)) {
       Refuse("The object has no tag " + std::to_string(call.Long(0)) + ".");
     }
-    c.EditObject(number, [&](DrawingObject& o) {
+    c.document_.EditObject(number, [&](DrawingObject& o) {
       if (index < 0) {
         if (!value.empty()) {
           o.tags.push_back({call.Text(0), value});
@@ -446,7 +461,7 @@ void DrawingControl::Members::AddProperties(Table& table) {
       {
           {"Current", 1013, Kind::Property, &P::Current},
           {"EditMode", 1014, Kind::Property, &P::EditMode},
-          {"EditFlags", 1015, Kind::Property, &P::WholeSetting<&DrawingControl::editFlags_, kFlagsRange>},
+          {"EditFlags", 1015, Kind::Property, &P::EditFlags},
           {"EventMask", 1016, Kind::Property, &P::WholeSetting<&DrawingControl::eventMask_, kEventMaskRange>},
           {"HotSpots", 1017, Kind::Property, &P::WholeSetting<&DrawingControl::hotSpots_, kSwitchRange>},
           {"ExportOptions", 1018, Kind::Property, &P::WholeSetting<&DrawingControl::exportOptions_, kFlagsRange>},

@@ -138,9 +138,9 @@ ole::VARIANT ArrayOf(const std::vector<Point>& points) {
 
 struct DrawingControl::Members::Methods {
   static Box BoxAroundObjects(const DrawingControl& c, const std::vector<int>& numbers) {
-    Box box = c.drawing_.Object(numbers.front()).box;
+    Box box = c.document_.GetDrawing().Object(numbers.front()).box;
     for (const int number : numbers) {
-      box = box.United(c.drawing_.Object(number).box);
+      box = box.United(c.document_.GetDrawing().Object(number).box);
     }
     return box;
   }
@@ -149,13 +149,15 @@ struct DrawingControl::Members::Methods {
     call.AllowAtMost(5);
     const std::int32_t kind = call.Long(0);
     if (!IsObjectKind(kind)) {
-      Refuse("AddObject takes the object kinds 1 to 10 and 22; " + std::to_string(kind) + " is refused.");
+      Refuse("AddObject takes the object kinds " + ObjectKindCodes() + "; " + std::to_string(kind) + " is refused.");
     }
     const Point first{Coordinate(call, 1), Coordinate(call, 2)};
     const Point second{Coordinate(call, 3), Coordinate(call, 4)};
     c.ObjectsReplacedByClient();
-    const int number = c.AddObject(
-        MakeObject(static_cast<ObjectKind>(kind), first, second, c.newObjects_.line, c.newObjects_.fill), true);
+    const int number =
+        c.document_.AddObject(MakeObject(static_cast<ObjectKind>(kind), first, second,
+                                         c.document_.NewObjectStyle().line, c.document_.NewObjectStyle().fill),
+                              true);
     c.current_ = kCurrentObject;
     call.Return(static_cast<std::int32_t>(number));
   }
@@ -163,7 +165,7 @@ struct DrawingControl::Members::Methods {
   static void Clear(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(0);
     c.ObjectsReplacedByClient();
-    c.ClearObjects();
+    c.document_.ClearObjects();
   }
 
   static void GetBounds(DrawingControl& c, Invocation& call) {
@@ -187,7 +189,7 @@ struct DrawingControl::Members::Methods {
     if (!numbers.empty()) {
       const Box from = BoxAroundObjects(c, numbers);
       for (const int number : numbers) {
-        c.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, from, to); });
+        c.document_.EditObject(number, [&](DrawingObject& o) { MapBetweenBoxes(o, from, to); });
       }
     }
     call.Return(static_cast<std::int32_t>(numbers.size()));
@@ -203,7 +205,7 @@ struct DrawingControl::Members::Methods {
       RefuseOutside({box.left + dx, box.top + dy, box.right + dx, box.bottom + dy});
     }
     for (const int number : numbers) {
-      c.EditObject(number, [&](DrawingObject& o) { Translate(o, dx, dy); });
+      c.document_.EditObject(number, [&](DrawingObject& o) { Translate(o, dx, dy); });
     }
     call.WriteBack(0, numbers.empty() ? 0 : Whole(dx));
     call.WriteBack(1, numbers.empty() ? 0 : Whole(dy));
@@ -214,8 +216,8 @@ struct DrawingControl::Members::Methods {
     call.AllowAtMost(4);
     const std::int32_t first = call.Long(0);
     const std::int32_t last = call.Long(1);
-    if (!c.drawing_.IsNumber(first) || !c.drawing_.IsNumber(last) || first > last) {
-      Refuse("RotateObjects needs 1 <= first <= last <= " + std::to_string(c.drawing_.Count()) + "; " +
+    if (!c.document_.GetDrawing().IsNumber(first) || !c.document_.GetDrawing().IsNumber(last) || first > last) {
+      Refuse("RotateObjects needs 1 <= first <= last <= " + std::to_string(c.document_.GetDrawing().Count()) + "; " +
              std::to_string(first) + " to " + std::to_string(last) + " is refused.");
     }
     const double angle = call.Real(2);
@@ -226,13 +228,13 @@ struct DrawingControl::Members::Methods {
     const Point common = BoxAroundObjects(c, numbers).Centre();
     std::vector<DrawingObject> turned;
     for (const int number : numbers) {
-      DrawingObject object = c.drawing_.Object(number);
+      DrawingObject object = c.document_.GetDrawing().Object(number);
       Rotate(object, degrees, (option & 1) != 0 ? common : object.box.Centre());
       RefuseOutside(object.box);
       turned.push_back(std::move(object));
     }
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-      c.EditObject(numbers[i], [&](DrawingObject& o) { o = std::move(turned[i]); });
+      c.document_.EditObject(numbers[i], [&](DrawingObject& o) { o = std::move(turned[i]); });
     }
   }
 
@@ -240,14 +242,16 @@ struct DrawingControl::Members::Methods {
     call.AllowAtMost(3);
     const Point at{Coordinate(call, 0), Coordinate(call, 1)};
     const bool byShape = Option(call, 2, {0, 1}) == 0;
-    call.Return(static_cast<std::int32_t>(c.drawing_.TopmostAt(at, c.HitTolerance(), byShape)));
+    call.Return(
+        static_cast<std::int32_t>(c.document_.GetDrawing().TopmostAt(at, c.placement_.HitTolerance(), byShape)));
   }
 
   static void Points(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(4);
-    const int number = c.marks_.Current();
+    const int number = c.document_.CurrentObject();
     if (call.Count() == 0) {
-      return call.ReturnVariant(ArrayOf(number != 0 ? c.drawing_.Object(number).points : std::vector<Point>{}));
+      return call.ReturnVariant(
+          ArrayOf(number != 0 ? c.document_.GetDrawing().Object(number).points : std::vector<Point>{}));
     }
     const std::int32_t lead = call.Long(0);
     const std::int32_t count = call.Long(1);
@@ -259,7 +263,7 @@ struct DrawingControl::Members::Methods {
     if (number == 0) {
       return;
     }
-    const DrawingObject& object = c.drawing_.Object(number);
+    const DrawingObject& object = c.document_.GetDrawing().Object(number);
     if (!IsPointKind(object.kind)) {
       Refuse("Object " + std::to_string(number) + " is not a line, polyline, polygon or link; it has no points.");
     }
@@ -273,7 +277,7 @@ struct DrawingControl::Members::Methods {
     points.insert(points.begin(), object.points.begin(), object.points.begin() + lead);
     RefuseIf(PointCountProblem(object.kind, points.size()));
     RefuseOutside(BoxAround(points));
-    c.EditObject(number, [&](DrawingObject& o) {
+    c.document_.EditObject(number, [&](DrawingObject& o) {
       o.points = std::move(points);
       FitBoxToPoints(o);
     });
@@ -292,7 +296,7 @@ struct DrawingControl::Members::Methods {
   static void Convert(DrawingControl& c, Invocation& call) {
     call.AllowAtMost(1);
     const double value = call.Real(0);
-    const ViewTransform transform = c.Transform();
+    const ViewTransform transform = c.placement_.Transform();
     if constexpr (direction == Direction::ToLogical) {
       const Point logical = transform.ToLogical(axis == Axis::X ? QPointF(value, 0) : QPointF(0, value));
       call.Return(Whole(axis == Axis::X ? logical.x : logical.y));
@@ -307,11 +311,11 @@ struct DrawingControl::Members::Methods {
   static void ClientSize(DrawingControl& c, Invocation& call) {
     call.RefusePut();
     call.AllowAtMost(1);
-    const double pixels = axis == Axis::X ? c.clientSize_.width() : c.clientSize_.height();
+    const double pixels = axis == Axis::X ? c.placement_.ClientSize().width() : c.placement_.ClientSize().height();
     if (call.Count() == 0) {
       return call.Return(static_cast<std::int32_t>(pixels));
     }
-    const ViewTransform transform = c.Transform();
+    const ViewTransform transform = c.placement_.Transform();
     const bool logical = Option(call, 0, {0, 1}) == 0;
     call.Return(logical ? pixels / (axis == Axis::X ? transform.ScaleX() : transform.ScaleY()) : pixels);
   }
@@ -328,13 +332,12 @@ struct DrawingControl::Members::Methods {
     }
     c.ObjectsReplacedByClient();
     if (merge) {
-      c.drawing_.Append(*loaded);
-      c.InvalidateAll();
+      c.document_.AppendObjects(*loaded);
     } else {
       if (keepSettings) {
-        loaded->Picture() = c.drawing_.Picture();
+        loaded->Picture() = c.document_.Picture();
       }
-      c.ReplaceObjects(std::move(*loaded));
+      c.document_.ReplaceObjects(std::move(*loaded));
     }
     call.Return(std::int32_t{1});
   }
@@ -345,31 +348,29 @@ struct DrawingControl::Members::Methods {
     const bool selectedOnly = Option(call, 1, {0, 1}) == 1;
     const std::int32_t type = call.Long(2, c.pictureType_);
     if (!IsPictureType(type)) {
-      Refuse("There is no picture type " + std::to_string(type) +
-             "; the types are 0 (drawing file), 1 (BMP), "
-             "2 (JPEG), 3 (SVG), 4 (PDF) and 14 (PNG).");
+      Refuse("There is no picture type " + std::to_string(type) + "; the types are " + PictureTypeList() + ".");
     }
-    const PictureSettings& picture = c.drawing_.Picture();
+    const PictureSettings& picture = c.document_.Picture();
     ExportRequest request;
     request.type = static_cast<PictureType>(type);
     request.options = c.exportOptions_;
-    request.hovered = c.marks_.Hovered();
+    request.hovered = c.document_.HoveredObject();
     request.area = picture.Page();
     if ((c.exportOptions_ & kExportClip) != 0) {
       request.area = {picture.picLeft + c.clipLeft_, picture.picTop + c.clipTop_,
                       picture.picLeft + c.clipLeft_ + c.clipWidth_, picture.picTop + c.clipTop_ + c.clipHeight_};
     }
     if (c.scaleUnits_ == 1) {
-      const ViewTransform transform = c.Transform();
+      const ViewTransform transform = c.placement_.Transform();
       request.scaleX = transform.ScaleX();
       request.scaleY = transform.ScaleY();
     }
     std::optional<Drawing> selection;
     if (selectedOnly) {
-      selection = c.drawing_.SelectedPart();
+      selection = c.document_.GetDrawing().SelectedPart();
     }
     std::string error;
-    if (!SavePictureFile(selection ? *selection : c.drawing_, request, path, error)) {
+    if (!SavePictureFile(selection ? *selection : c.document_.GetDrawing(), request, path, error)) {
       Refuse(error, ole::E_FAIL);
     }
     call.Return(std::int32_t{1});

@@ -230,7 +230,19 @@ bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
 } // namespace
 
 bool IsPictureType(std::int64_t code) {
-  return code == 0 || code == 1 || code == 2 || code == 3 || code == 4 || code == 14;
+  return std::find(kPictureTypeCodes.begin(), kPictureTypeCodes.end(), code) != kPictureTypeCodes.end();
+}
+
+std::string PictureTypeList() {
+  std::string list;
+  for (std::size_t i = 0; i < kPictureTypes.size(); ++i) {
+    list += (i == 0                          ? ""
+             : i + 1 == kPictureTypes.size() ? " and "
+                                             : ", ") +
+            std::to_string(static_cast<std::int32_t>(kPictureTypes[i].type)) + " (" +
+            std::string(kPictureTypes[i].name) + ")";
+  }
+  return list;
 }
 
 bool WriteAtomically(const QString& path, const std::function<bool(QIODevice&, std::string&)>& write,

@@ -4,10 +4,12 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 class QIODevice;
 
@@ -25,7 +27,29 @@ enum class PictureType : std::int32_t {
   Png = 14,
 };
 
+// What a person knows each picture type by.
+struct PictureTypeName {
+  PictureType type;
+  std::string_view name;
+};
+inline constexpr std::array<PictureTypeName, 6> kPictureTypes{{{PictureType::Drawing, "drawing file"},
+                                                               {PictureType::Bmp, "BMP"},
+                                                               {PictureType::Jpeg, "JPEG"},
+                                                               {PictureType::Svg, "SVG"},
+                                                               {PictureType::Pdf, "PDF"},
+                                                               {PictureType::Png, "PNG"}}};
+// Their codes, as SavePicture and the PictureType property take them.
+inline constexpr std::array<std::int32_t, kPictureTypes.size()> kPictureTypeCodes = [] {
+  std::array<std::int32_t, kPictureTypes.size()> codes{};
+  for (std::size_t i = 0; i < kPictureTypes.size(); ++i) {
+    codes[i] = static_cast<std::int32_t>(kPictureTypes[i].type);
+  }
+  return codes;
+}();
+
 bool IsPictureType(std::int64_t code);
+// The picture types with their names: "0 (drawing file), 1 (BMP), ...".
+std::string PictureTypeList();
 
 // The ExportOptions flags, which shape an export (not the drawing file):
 // 1 only the clip rectangle (ClipLeft, ClipTop, ClipWidth, ClipHeight)

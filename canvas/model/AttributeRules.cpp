@@ -14,7 +14,7 @@ std::string RangeProblem(std::string_view what, std::int64_t value, ValueRange r
          "; " + std::to_string(value) + " is refused.";
 }
 
-std::string ChoiceProblem(std::string_view what, std::int64_t value, std::initializer_list<std::int32_t> allowed) {
+std::string ChoiceProblem(std::string_view what, std::int64_t value, std::span<const std::int32_t> allowed) {
   std::string list;
   for (const std::int32_t choice : allowed) {
     if (choice == value) {

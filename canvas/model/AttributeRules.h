@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,7 +62,11 @@ inline constexpr RealRange kZoomRange{kMinZoom, kMaxZoom};
 std::string RangeProblem(std::string_view what, std::int64_t value, ValueRange range);
 // Empty when value is one of allowed, else "EditMode takes 0, 1, ...; 12 is
 // refused."
-std::string ChoiceProblem(std::string_view what, std::int64_t value, std::initializer_list<std::int32_t> allowed);
+std::string ChoiceProblem(std::string_view what, std::int64_t value, std::span<const std::int32_t> allowed);
+inline std::string ChoiceProblem(std::string_view what, std::int64_t value,
+                                 std::initializer_list<std::int32_t> allowed) {
+  return ChoiceProblem(what, value, std::span<const std::int32_t>(allowed.begin(), allowed.size()));
+}
 // The same for a real.
 std::string RealProblem(std::string_view what, double value, RealRange range);
 // The same for a logical coordinate.

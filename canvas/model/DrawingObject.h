@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace canvas {
@@ -60,6 +61,10 @@ enum class ObjectKind : int {
 };
 
 bool IsObjectKind(int code);
+// What a person calls an object of the kind ("rounded rectangle").
+std::string_view ObjectKindName(ObjectKind kind);
+// The codes of the object kinds, runs of them joined ("1 to 10 and 22").
+std::string ObjectKindCodes();
 // Line, polyline, polygon and link are made of points; the others fill a box.
 bool IsPointKind(ObjectKind kind);
 

@@ -8,7 +8,7 @@ namespace canvas {
 
 // The objects that the control names by number apart from the drawing: the
 // current object, the current text object, the hovered object and the
-// object that the keyboard's focus ring is on (see DrawingControl). Each is 0 or the number of an object of the
+// object that the keyboard's focus ring is on (see DrawingDocument). Each is 0 or the number of an object of the
 // drawing, and the current text object is a text object. They follow their objects when the drawing numbers them anew,
 // and one whose object goes becomes 0.
 //

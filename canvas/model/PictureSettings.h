@@ -26,7 +26,7 @@ inline constexpr std::int32_t kScrollBarsBoth = kScrollBarHorizontal | kScrollBa
 // corner shows the logical point (PicLeft + PicXOfs, PicTop + PicYOfs),
 // with the offsets held between 0 and what keeps the page's far edge in
 // view. (A zoom about the mouse may stand the page off that place on the
-// view; see DrawingControl::PlaceView.) ScrollBars chooses the scroll bars the view shows while the page
+// view; see ViewPlacement::PlaceView.) ScrollBars chooses the scroll bars the view shows while the page
 // overflows it: 0 none, 1 horizontal, 2 vertical, 3 both (the default).
 //
 // Around the page the control shows BackColor, a desk grey by default

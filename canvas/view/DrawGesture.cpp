@@ -1,8 +1,9 @@
 #include "canvas/view/DrawGesture.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/model/AttributeRules.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QPainter>
 
@@ -41,8 +42,8 @@ Point AtEighths(Point anchor, Point p) {
 // Press, drag and release: kinds 1 to 7.
 class BoxGesture final : public DrawGesture {
 public:
-  BoxGesture(DrawingControl& control, ObjectKind kind, Point at)
-      : DrawGesture(control, kind), anchor_(at), pointer_(at) {}
+  BoxGesture(DrawingDocument& document, const ViewPlacement& placement, ObjectKind kind, Point at)
+      : DrawGesture(document, placement, kind), anchor_(at), pointer_(at) {}
 
   void Move(Point at, bool constrain) override {
     pointer_ = !constrain ? at : Kind() == ObjectKind::Line ? AtEighths(anchor_, at) : Square(anchor_, at);
@@ -65,8 +66,8 @@ private:
 // A vertex at each click: polyline and polygon.
 class VertexGesture final : public DrawGesture {
 public:
-  VertexGesture(DrawingControl& control, ObjectKind kind, Point at)
-      : DrawGesture(control, kind), vertices_{at}, pointer_(at) {}
+  VertexGesture(DrawingDocument& document, const ViewPlacement& placement, ObjectKind kind, Point at)
+      : DrawGesture(document, placement, kind), vertices_{at}, pointer_(at) {}
 
   void Move(Point at, bool constrain) override { pointer_ = constrain ? AtEighths(vertices_.back(), at) : at; }
 
@@ -104,16 +105,17 @@ private:
 
 } // namespace
 
-std::unique_ptr<Gesture> DrawGesture::Start(DrawingControl& control, ObjectKind kind, Point at) {
+std::unique_ptr<Gesture> DrawGesture::Start(DrawingDocument& document, const ViewPlacement& placement, ObjectKind kind,
+                                            Point at) {
   if (kind == ObjectKind::Polyline || kind == ObjectKind::Polygon) {
-    return std::make_unique<VertexGesture>(control, kind, at);
+    return std::make_unique<VertexGesture>(document, placement, kind, at);
   }
-  return std::make_unique<BoxGesture>(control, kind, at);
+  return std::make_unique<BoxGesture>(document, placement, kind, at);
 }
 
 void DrawGesture::Finish() {
   if (std::optional<DrawingObject> object = Outcome()) {
-    control_.History().Draw(std::move(*object));
+    document_.History().Draw(std::move(*object));
   }
 }
 
@@ -133,7 +135,7 @@ std::vector<Box> DrawGesture::Areas() const {
 }
 
 DrawingObject DrawGesture::ObjectThrough(const std::vector<Point>& points) const {
-  const DrawingObject& style = control_.NewObjectStyle();
+  const DrawingObject& style = document_.NewObjectStyle();
   DrawingObject object = MakeObject(kind_, points.front(), points.back(), style.line, style.fill);
   if (kind_ == ObjectKind::Polyline || kind_ == ObjectKind::Polygon) {
     object.points = points;
@@ -142,6 +144,6 @@ DrawingObject DrawGesture::ObjectThrough(const std::vector<Point>& points) const
   return object;
 }
 
-ViewTransform DrawGesture::Transform() const { return control_.Transform(); }
+ViewTransform DrawGesture::Transform() const { return placement_.Transform(); }
 
 } // namespace canvas

@@ -7,7 +7,8 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
+class ViewPlacement;
 
 // Drawing a new object of one kind with the attributes for new objects,
 // with a live preview of the object as it would be made. Kinds 1 to 7 are
@@ -21,7 +22,8 @@ class DrawingControl;
 class DrawGesture : public Gesture {
 public:
   // The gesture for the kind, started by a left press at `at`.
-  static std::unique_ptr<Gesture> Start(DrawingControl& control, ObjectKind kind, Point at);
+  static std::unique_ptr<Gesture> Start(DrawingDocument& document, const ViewPlacement& placement, ObjectKind kind,
+                                        Point at);
 
   void Finish() override;
   void Cancel() override {}
@@ -30,7 +32,8 @@ public:
   Qt::CursorShape Cursor() const override { return Qt::CrossCursor; }
 
 protected:
-  DrawGesture(DrawingControl& control, ObjectKind kind) : control_(control), kind_(kind) {}
+  DrawGesture(DrawingDocument& document, const ViewPlacement& placement, ObjectKind kind)
+      : document_(document), placement_(placement), kind_(kind) {}
 
   // The object as it would look now, and as it would be made if the
   // gesture ended now; none while there is not enough of it.
@@ -43,7 +46,8 @@ protected:
   ViewTransform Transform() const;
 
 private:
-  DrawingControl& control_;
+  DrawingDocument& document_;
+  const ViewPlacement& placement_;
   ObjectKind kind_;
 };
 

@@ -1,9 +1,10 @@
 #include "canvas/view/DrawingView.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/view/DrawingAccessibility.h"
 #include "canvas/view/ViewInteraction.h"
+#include "canvas/view/ViewPlacement.h"
 #include "canvas/view/ViewScroller.h"
 
 #include <QEnterEvent>
@@ -22,16 +23,18 @@
 
 namespace canvas {
 
-DrawingView::DrawingView(DrawingControl& control, QWidget* parent)
-    : QWidget(parent), control_(control), interaction_(std::make_unique<ViewInteraction>(control, *this)),
-      scroller_(std::make_unique<ViewScroller>(control, *this)),
-      accessibility_(std::make_unique<DrawingAccessibility>(control, *this)) {
+DrawingView::DrawingView(DrawingDocument& document, ViewPlacement& placement, InputReports& reports, QWidget* parent)
+    : QWidget(parent), document_(document), placement_(placement), reports_(reports),
+      interaction_(std::make_unique<ViewInteraction>(*this)),
+      scroller_(std::make_unique<ViewScroller>(placement, *this)),
+      accessibility_(std::make_unique<DrawingAccessibility>(document, *this)) {
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  document_.AddListener(*this);
   Attach(parent);
 }
 
-DrawingView::~DrawingView() = default;
+DrawingView::~DrawingView() { document_.RemoveListener(*this); }
 
 void DrawingView::Attach(QWidget* parent) {
   if (parentWidget() != nullptr) {
@@ -54,9 +57,9 @@ void DrawingView::FillParent() {
 void DrawingView::ViewChanged() {
   scroller_->LayOut();
   if (movingOverPage_) {
-    picture_.Follow(DrawingPainter(control_.GetDrawing()), control_.ClientPaintRequest(rect()));
+    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
   }
-  if (control_.RepaintHeld()) {
+  if (placement_.RepaintHeld()) {
     return;
   }
   if (movingOverPage_) {
@@ -73,7 +76,7 @@ void DrawingView::MoveOverPage(const std::function<void()>& move) {
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
-  const QRect pixels = DrawingPainter::DeviceReach(control_.Transform(), logicalArea).intersected(rect());
+  const QRect pixels = DrawingPainter::DeviceReach(placement_.Transform(), logicalArea).intersected(rect());
   picture_.Invalidate(pixels);
   update(pixels);
 }
@@ -99,12 +102,77 @@ void DrawingView::UpdateAreas(const std::vector<Box>& logicalAreas) {
 }
 
 void DrawingView::Reveal(const Box& logicalArea) {
-  scroller_->Reveal(DrawingPainter::DeviceReach(control_.Transform(), logicalArea));
+  scroller_->Reveal(DrawingPainter::DeviceReach(placement_.Transform(), logicalArea));
+}
+
+void DrawingView::Repaint(const std::vector<Box>& logicalAreas) {
+  if (!placement_.RepaintHeld()) {
+    UpdateAreas(logicalAreas);
+  }
+}
+
+void DrawingView::Inserted(int number) {
+  Repaint({document_.GetDrawing().Extent(number)});
+  accessibility_->Inserted(number);
+}
+
+void DrawingView::Appended(int first) {
+  ViewChanged();
+  for (int number = first; number <= document_.GetDrawing().Count(); ++number) {
+    accessibility_->Inserted(number);
+  }
+}
+
+void DrawingView::Removing(int number) {
+  Repaint({document_.GetDrawing().Extent(number)});
+  accessibility_->Removing(number);
+}
+
+void DrawingView::Edited(const std::vector<ObjectEdit>& edits) {
+  std::vector<Box> areas;
+  areas.reserve(edits.size());
+  for (const ObjectEdit& edit : edits) {
+    areas.push_back(edit.area);
+  }
+  Repaint(areas);
+  for (const ObjectEdit& edit : edits) {
+    accessibility_->Edited(edit.number, edit.boxBefore, edit.selectedBefore);
+  }
+}
+
+void DrawingView::Replaced() {
+  ViewChanged();
+  accessibility_->Replaced();
+}
+
+void DrawingView::PictureChanged() { ViewChanged(); }
+
+void DrawingView::HoverMoved(int left, int entered) {
+  const Drawing& drawing = document_.GetDrawing();
+  for (const int concerned : {left, entered}) {
+    if (left != entered && drawing.IsNumber(concerned) && ShowsHoverHighlight(drawing.Object(concerned))) {
+      Repaint({drawing.Extent(concerned)});
+    }
+  }
+}
+
+void DrawingView::FocusMoved(int left, int entered) {
+  const Drawing& drawing = document_.GetDrawing();
+  for (const int concerned : {left, entered}) {
+    if (drawing.IsNumber(concerned)) {
+      Repaint({drawing.Extent(concerned)});
+    }
+  }
+  if (entered != 0 && entered != left) {
+    accessibility_->FocusMoved(entered);
+  }
 }
 
 void DrawingView::EditModeChanged() { interaction_->EditModeChanged(); }
 
 void DrawingView::AbandonInteraction() { interaction_->Abandon(); }
+
+void DrawingView::ActivateObject(int number) { interaction_->Activate(number); }
 
 void DrawingView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
@@ -138,8 +206,8 @@ void DrawingView::PaintFocusFrame(QPainter& painter) const {
 }
 
 void DrawingView::PaintPicture(QPainter& painter, const QRect& area) {
-  if (!picture_.Paint(painter, area, DrawingPainter(control_.GetDrawing()), control_.ClientPaintRequest(rect()))) {
-    control_.PaintClient(painter, area);
+  if (!picture_.Paint(painter, area, DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()))) {
+    placement_.PaintClient(painter, area);
   }
 }
 

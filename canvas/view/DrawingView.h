@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas/document/DocumentListener.h"
 #include "canvas/model/DrawingObject.h"
 #include "canvas/painting/TiledPicture.h"
 
@@ -12,24 +13,30 @@
 namespace canvas {
 
 class DrawingAccessibility;
-class DrawingControl;
+class DrawingDocument;
+class InputReports;
 class ViewInteraction;
+class ViewPlacement;
 class ViewScroller;
 
-// The widget that shows a drawing control's drawing inside its parent: it
-// fills the parent and follows its size, paints only the part of itself
-// that needs it, and hands the mouse and the keyboard to the control's
-// interaction (ViewInteraction) and its scrolling and zooming
-// (ViewScroller). The control decides what a pixel shows (its transform)
-// and is told the client size: the view less its scroll bars.
-class DrawingView : public QWidget {
+// The widget that shows a document's drawing inside its parent: it fills
+// the parent and follows its size, paints only the part of itself that
+// needs it, and hands the mouse and the keyboard to its interaction
+// (ViewInteraction) and its scrolling and zooming (ViewScroller), which
+// report the person's input to its host (InputReports). The placement
+// decides what a pixel shows (its transform) and is told the client size:
+// the view less its scroll bars. The view hears of every change of the
+// document, repaints what it concerns and tells assistive technology.
+class DrawingView : public QWidget, private DocumentListener {
   Q_OBJECT
 
 public:
-  DrawingView(DrawingControl& control, QWidget* parent);
+  DrawingView(DrawingDocument& document, ViewPlacement& placement, InputReports& reports, QWidget* parent);
   ~DrawingView() override;
 
-  DrawingControl& Control() const { return control_; }
+  DrawingDocument& Document() const { return document_; }
+  ViewPlacement& Placement() const { return placement_; }
+  InputReports& Reports() const { return reports_; }
   DrawingAccessibility& Accessibility() const { return *accessibility_; }
 
   // Moves the view into another parent, which it then fills.
@@ -58,9 +65,9 @@ public:
   // Paints the style's focus frame round the client area while the view
   // has the keyboard focus, over everything else the view paints.
   void PaintFocusFrame(QPainter& painter) const;
-  // See ViewInteraction.
-  void EditModeChanged();
+  // See ViewInteraction::Abandon.
   void AbandonInteraction();
+  void ActivateObject(int number);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -81,10 +88,24 @@ protected:
   bool focusNextPrevChild(bool next) override;
 
 private:
+  void Inserted(int number) override;
+  void Appended(int first) override;
+  void Removing(int number) override;
+  void Edited(const std::vector<ObjectEdit>& edits) override;
+  void Replaced() override;
+  void PictureChanged() override;
+  void HoverMoved(int left, int entered) override;
+  void FocusMoved(int left, int entered) override;
+  void EditModeChanged() override;
+
   void FillParent();
   void PaintPicture(QPainter& painter, const QRect& area);
+  // Repaints the areas unless painting is held back.
+  void Repaint(const std::vector<Box>& logicalAreas);
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
+  ViewPlacement& placement_;
+  InputReports& reports_;
   std::unique_ptr<ViewInteraction> interaction_;
   std::unique_ptr<ViewScroller> scroller_;
   std::unique_ptr<DrawingAccessibility> accessibility_;

@@ -1,7 +1,8 @@
 #include "canvas/view/InPlaceTextEditor.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QKeyEvent>
 
@@ -11,10 +12,11 @@
 
 namespace canvas {
 
-InPlaceTextEditor::InPlaceTextEditor(const DrawingControl& control, int number, QWidget* view, Done done)
+InPlaceTextEditor::InPlaceTextEditor(const DrawingDocument& document, const ViewPlacement& placement, int number,
+                                     QWidget* view, Done done)
     : QLineEdit(view), number_(number), done_(std::move(done)) {
-  const DrawingObject& object = control.GetDrawing().Object(number);
-  const ViewTransform transform = control.Transform();
+  const DrawingObject& object = document.GetDrawing().Object(number);
+  const ViewTransform transform = placement.Transform();
   QFont font = DrawingPainter::TextFont(object.text);
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * transform.ScaleY()))));
   setFont(font);

@@ -6,7 +6,8 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
+class ViewPlacement;
 
 // A line editor laid over a text object to edit its text in place: Enter
 // or leaving it (a click elsewhere) commits, Esc cancels. It reports once,
@@ -19,7 +20,8 @@ public:
 
   // Covers the text object's box in the view, in the object's font at the
   // view's scale.
-  InPlaceTextEditor(const DrawingControl& control, int number, QWidget* view, Done done);
+  InPlaceTextEditor(const DrawingDocument& document, const ViewPlacement& placement, int number, QWidget* view,
+                    Done done);
 
   int Number() const { return number_; }
 

@@ -1,7 +1,8 @@
 #include "canvas/view/MoveLayers.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -37,8 +38,9 @@ Box Translated(const Box& box, double dx, double dy) {
 
 } // namespace
 
-MoveLayers::MoveLayers(const DrawingControl& control, std::vector<int> numbers)
-    : control_(control), numbers_(std::move(numbers)), revision_(control.GetDrawing().Revision()) {
+MoveLayers::MoveLayers(const DrawingDocument& document, const ViewPlacement& placement, std::vector<int> numbers)
+    : document_(document), placement_(placement), numbers_(std::move(numbers)),
+      revision_(document.GetDrawing().Revision()) {
   std::sort(numbers_.begin(), numbers_.end());
 }
 
@@ -77,8 +79,8 @@ bool MoveLayers::Paint(QPainter& painter, const QRect& area) {
   }
   // Where a fresh paint does not cover what lay there before, the spots are
   // left out of the composition, so that they are painted onto that.
-  const DrawingPainter drawingPainter(control_.GetDrawing());
-  const PaintRequest client = control_.ClientPaintRequest(area);
+  const DrawingPainter drawingPainter(document_.GetDrawing());
+  const PaintRequest client = placement_.ClientPaintRequest(area);
   const QRegion spots = SpotsToPaintAfresh(target);
   Compose(painter, drawingPainter.CoversArea(client) ? QRegion(target) : QRegion(target) - spots, *shift);
   for (const QRect& spot : spots) {
@@ -89,7 +91,7 @@ bool MoveLayers::Paint(QPainter& painter, const QRect& area) {
 }
 
 bool MoveLayers::InStepWithDrawing() {
-  const std::uint64_t now = control_.GetDrawing().Revision();
+  const std::uint64_t now = document_.GetDrawing().Revision();
   if (now == revision_) {
     return true;
   }
@@ -111,25 +113,25 @@ bool MoveLayers::TakesLayers(const QPainter& painter) {
 
 MoveLayers::Setting MoveLayers::SettingNow(const QPainter& painter) const {
   const QPaintDevice& device = *painter.paintEngine()->paintDevice();
-  return {control_.GetDrawing().Picture(),        control_.ClientSize(),     control_.HoveredObject(),
+  return {document_.GetDrawing().Picture(),       placement_.ClientSize(),   document_.HoveredObject(),
           QSize(device.width(), device.height()), device.devicePixelRatio(), painter.deviceTransform()};
 }
 
 bool MoveLayers::CanShowMovedObjects() const {
-  const Drawing& drawing = control_.GetDrawing();
+  const Drawing& drawing = document_.GetDrawing();
   return std::all_of(numbers_.begin(), numbers_.end(), [&](int number) {
     return drawing.IsNumber(number) && !DrawingPainter::PaintsDevicePattern(drawing.Object(number));
   });
 }
 
 bool MoveLayers::WorthPainting(const QRect& area) const {
-  const Drawing& drawing = control_.GetDrawing();
-  const ViewTransform transform = control_.Transform();
+  const Drawing& drawing = document_.GetDrawing();
+  const ViewTransform transform = placement_.Transform();
   const auto objectsIn = [&](const QRect& pixels) {
     return drawing.ObjectsMeeting(transform.LogicalBox(QRectF(pixels))).size();
   };
   const std::size_t perStep = objectsIn(area);
-  return perStep >= kWorthFrom && perStep * 8 >= objectsIn(QRect(QPoint(0, 0), control_.ClientSize()));
+  return perStep >= kWorthFrom && perStep * 8 >= objectsIn(QRect(QPoint(0, 0), placement_.ClientSize()));
 }
 
 QRect MoveLayers::DevicePixels(const QRect& widgetPixels) const {
@@ -152,11 +154,11 @@ void MoveLayers::PaintLayer(QImage& layer, const QRect& devicePixels, const Pain
   const double ratio = setting_->pixelRatio;
   painter.setWorldTransform(setting_->toDevice * QTransform::fromTranslate(-devicePixels.left(), -devicePixels.top()) *
                             QTransform::fromScale(1 / ratio, 1 / ratio));
-  DrawingPainter(control_.GetDrawing()).Paint(painter, request);
+  DrawingPainter(document_.GetDrawing()).Paint(painter, request);
 }
 
 PaintRequest MoveLayers::LayerRequest(const QRectF& area) const {
-  PaintRequest request = control_.ClientPaintRequest(QRect());
+  PaintRequest request = placement_.ClientPaintRequest(QRect());
   request.deviceArea = area;
   request.background = false;
   request.frame = false;
@@ -165,7 +167,7 @@ PaintRequest MoveLayers::LayerRequest(const QRectF& area) const {
 
 bool MoveLayers::PaintLayers(const Setting& setting) {
   setting_ = setting;
-  const Drawing& drawing = control_.GetDrawing();
+  const Drawing& drawing = document_.GetDrawing();
   moves_.assign(static_cast<std::size_t>(drawing.Count()) + 1, false);
   for (const int number : numbers_) {
     moves_[static_cast<std::size_t>(number)] = true;
@@ -187,7 +189,7 @@ bool MoveLayers::PaintLayers(const Setting& setting) {
   under.decorations = [nothingMoves](int) { return nothingMoves; };
   PaintLayer(under_, device, under);
 
-  const ViewTransform transform = control_.Transform();
+  const ViewTransform transform = placement_.Transform();
   const double margin = transform.LogicalLength(DrawingPainter::ReachBeyondExtent());
   overItems_.clear();
   for (const int number : drawing.ObjectsMeeting(transform.LogicalBox(QRectF(client)).Inflated(margin))) {
@@ -219,12 +221,12 @@ bool MoveLayers::PaintMovingLayer() {
   if (numbers_.empty()) {
     return true;
   }
-  const Drawing& drawing = control_.GetDrawing();
+  const Drawing& drawing = document_.GetDrawing();
   movingExtent_ = drawing.Extent(numbers_.front());
   for (const int number : numbers_) {
     movingExtent_ = movingExtent_.United(drawing.Extent(number));
   }
-  movingReach_ = DevicePixels(DrawingPainter::DeviceReach(control_.Transform(), movingExtent_));
+  movingReach_ = DevicePixels(DrawingPainter::DeviceReach(placement_.Transform(), movingExtent_));
   // Room around the device for the objects to come onto it from outside.
   const QSize room = setting_->device / 4;
   const QRect around =
@@ -259,7 +261,7 @@ std::optional<QPoint> MoveLayers::Shift() const {
   // Far beyond any device; also keeps the conversion to whole pixels defined.
   constexpr double kFar = 1e9;
   constexpr double kTolerance = 1e-6;
-  const ViewTransform transform = control_.Transform();
+  const ViewTransform transform = placement_.Transform();
   const double x = (offset_.x - movingLayerOffset_.x) * transform.ScaleX() * setting_->toDevice.m11();
   const double y = (offset_.y - movingLayerOffset_.y) * transform.ScaleY() * setting_->toDevice.m22();
   const double wholeX = std::round(x);
@@ -272,7 +274,7 @@ std::optional<QPoint> MoveLayers::Shift() const {
 }
 
 QRect MoveLayers::MovedReach(int number) const {
-  return DevicePixels(DrawingPainter::DeviceReach(control_.Transform(), control_.GetDrawing().Extent(number)));
+  return DevicePixels(DrawingPainter::DeviceReach(placement_.Transform(), document_.GetDrawing().Extent(number)));
 }
 
 bool MoveLayers::MovingLayerHolds(const QRect& target, QPoint shift) const {
@@ -298,8 +300,8 @@ QRegion MoveLayers::SpotsToPaintAfresh(const QRect& target) const {
   if (numbers_.empty()) {
     return {};
   }
-  const Drawing& drawing = control_.GetDrawing();
-  const ViewTransform transform = control_.Transform();
+  const Drawing& drawing = document_.GetDrawing();
+  const ViewTransform transform = placement_.Transform();
   const QRect movingNow = DevicePixels(DrawingPainter::DeviceReach(
       transform, Translated(movingExtent_, offset_.x - movingLayerOffset_.x, offset_.y - movingLayerOffset_.y)));
   if (!movingNow.intersects(target)) {
@@ -353,9 +355,9 @@ void MoveLayers::PaintAfresh(QPainter& painter, const QRect& devicePixels) const
   painter.setWorldTransform(toWidget, true);
   painter.setClipRect(devicePixels, Qt::IntersectClip);
   painter.setWorldTransform(world);
-  PaintRequest request = control_.ClientPaintRequest(QRect());
+  PaintRequest request = placement_.ClientPaintRequest(QRect());
   request.deviceArea = toWidget.mapRect(QRectF(devicePixels)).adjusted(-1, -1, 1, 1);
-  DrawingPainter(control_.GetDrawing()).Paint(painter, request);
+  DrawingPainter(document_.GetDrawing()).Paint(painter, request);
   painter.restore();
 }
 

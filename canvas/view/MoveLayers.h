@@ -17,7 +17,8 @@ class QRegion;
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
+class ViewPlacement;
 struct PaintRequest;
 
 // The picture of the drawing while the person moves objects, kept in
@@ -57,7 +58,7 @@ public:
 
   // The objects that move, as the drawing is when the move starts; none
   // while only outlines move.
-  MoveLayers(const DrawingControl& control, std::vector<int> numbers);
+  MoveLayers(const DrawingDocument& document, const ViewPlacement& placement, std::vector<int> numbers);
 
   // The move has put every moved object offset (logical units) from where
   // it started, changing the drawing from revision before to after.
@@ -115,7 +116,8 @@ private:
   QRegion SpotsToPaintAfresh(const QRect& target) const;
   void PaintAfresh(QPainter& painter, const QRect& devicePixels) const;
 
-  const DrawingControl& control_;
+  const DrawingDocument& document_;
+  const ViewPlacement& placement_;
   std::vector<int> numbers_;
   // The move's last step: where it put the objects, and the drawing's
   // revision that step left.

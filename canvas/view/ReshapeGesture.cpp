@@ -1,6 +1,7 @@
 #include "canvas/view/ReshapeGesture.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include "platform/system/SystemParameters.h"
 
@@ -19,18 +20,20 @@ bool FullWindowDrag() {
 
 } // namespace
 
-std::unique_ptr<Gesture> ReshapeGesture::Moving(DrawingControl& control, const std::vector<int>& numbers, Point at) {
+std::unique_ptr<Gesture> ReshapeGesture::Moving(DrawingDocument& document, const ViewPlacement& placement,
+                                                const std::vector<int>& numbers, Point at) {
   std::unique_ptr<ReshapeGesture> gesture(new ReshapeGesture(
-      control, numbers, at, [](DrawingObject& object, double dx, double dy) { Translate(object, dx, dy); },
+      document, placement, numbers, at, [](DrawingObject& object, double dx, double dy) { Translate(object, dx, dy); },
       Qt::SizeAllCursor));
   // Outlines move over a drawing that stays as it is.
-  gesture->layers_ = std::make_unique<MoveLayers>(control, gesture->live_ ? numbers : std::vector<int>{});
+  gesture->layers_ = std::make_unique<MoveLayers>(document, placement, gesture->live_ ? numbers : std::vector<int>{});
   return gesture;
 }
 
-std::unique_ptr<Gesture> ReshapeGesture::Resizing(DrawingControl& control, int number, Handle handle, Point at) {
+std::unique_ptr<Gesture> ReshapeGesture::Resizing(DrawingDocument& document, const ViewPlacement& placement, int number,
+                                                  Handle handle, Point at) {
   std::unique_ptr<ReshapeGesture> gesture(new ReshapeGesture(
-      control, {number}, at,
+      document, placement, {number}, at,
       [handle](DrawingObject& object, double dx, double dy) {
         const Box frame = SelectionFrameOf(object);
         MapBetweenBoxes(object, frame, ResizedFrame(frame, handle, dx, dy));
@@ -38,24 +41,24 @@ std::unique_ptr<Gesture> ReshapeGesture::Resizing(DrawingControl& control, int n
       HandleCursor(handle)));
   // A live resize changes the shape of its object, which no layer can show.
   if (!gesture->live_) {
-    gesture->layers_ = std::make_unique<MoveLayers>(control, std::vector<int>{});
+    gesture->layers_ = std::make_unique<MoveLayers>(document, placement, std::vector<int>{});
   }
   return gesture;
 }
 
-ReshapeGesture::ReshapeGesture(DrawingControl& control, const std::vector<int>& numbers, Point at, Reshape reshape,
-                               Qt::CursorShape cursor)
-    : control_(control), numbers_(numbers), anchor_(at), reshape_(std::move(reshape)), cursor_(cursor),
-      live_(FullWindowDrag()) {
+ReshapeGesture::ReshapeGesture(DrawingDocument& document, const ViewPlacement& placement,
+                               const std::vector<int>& numbers, Point at, Reshape reshape, Qt::CursorShape cursor)
+    : document_(document), placement_(placement), numbers_(numbers), anchor_(at), reshape_(std::move(reshape)),
+      cursor_(cursor), live_(FullWindowDrag()) {
   items_.reserve(numbers.size());
   for (const int number : numbers) {
-    const DrawingObject& object = control.GetDrawing().Object(number);
+    const DrawingObject& object = document.GetDrawing().Object(number);
     items_.push_back({object, object});
   }
 }
 
 void ReshapeGesture::Move(Point at, bool) {
-  dragged_ = dragged_ || BeyondClickSlop(control_.Transform(), anchor_, at);
+  dragged_ = dragged_ || BeyondClickSlop(placement_.Transform(), anchor_, at);
   if (!dragged_) {
     return;
   }
@@ -65,10 +68,10 @@ void ReshapeGesture::Move(Point at, bool) {
     reshape_(item.now, offset.x, offset.y);
   }
   if (live_) {
-    const std::uint64_t before = control_.GetDrawing().Revision();
+    const std::uint64_t before = document_.GetDrawing().Revision();
     ShowLive(&Item::now);
     if (layers_ != nullptr) {
-      layers_->Moved(offset, before, control_.GetDrawing().Revision());
+      layers_->Moved(offset, before, document_.GetDrawing().Revision());
     }
   }
 }
@@ -82,7 +85,7 @@ void ReshapeGesture::Finish() {
       changes.push_back({numbers_[i], std::move(before), std::move(after)});
     }
   }
-  control_.History().Reshape(std::move(changes));
+  document_.History().Reshape(std::move(changes));
 }
 
 void ReshapeGesture::Cancel() {
@@ -92,8 +95,8 @@ void ReshapeGesture::Cancel() {
 }
 
 void ReshapeGesture::ShowLive(DrawingObject Item::*shape) {
-  control_.EditObjects(numbers_,
-                       [&](DrawingObject& o, std::size_t i) { SetGeometry(o, GeometryOf(items_[i].*shape)); });
+  document_.EditObjects(numbers_,
+                        [&](DrawingObject& o, std::size_t i) { SetGeometry(o, GeometryOf(items_[i].*shape)); });
 }
 
 bool ReshapeGesture::PaintDrawing(QPainter& painter, const QRect& area) {

@@ -9,7 +9,8 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
+class ViewPlacement;
 
 // Moving the selected objects by dragging one of them, or resizing one
 // object by dragging a handle of its frame. The drag shows the objects
@@ -21,8 +22,10 @@ class DrawingControl;
 // everything back.
 class ReshapeGesture final : public Gesture {
 public:
-  static std::unique_ptr<Gesture> Moving(DrawingControl& control, const std::vector<int>& numbers, Point at);
-  static std::unique_ptr<Gesture> Resizing(DrawingControl& control, int number, Handle handle, Point at);
+  static std::unique_ptr<Gesture> Moving(DrawingDocument& document, const ViewPlacement& placement,
+                                         const std::vector<int>& numbers, Point at);
+  static std::unique_ptr<Gesture> Resizing(DrawingDocument& document, const ViewPlacement& placement, int number,
+                                           Handle handle, Point at);
 
   void Move(Point at, bool constrain) override;
   void Finish() override;
@@ -42,12 +45,13 @@ private:
     DrawingObject now;
   };
 
-  ReshapeGesture(DrawingControl& control, const std::vector<int>& numbers, Point at, Reshape reshape,
-                 Qt::CursorShape cursor);
+  ReshapeGesture(DrawingDocument& document, const ViewPlacement& placement, const std::vector<int>& numbers, Point at,
+                 Reshape reshape, Qt::CursorShape cursor);
   // Gives the objects in the drawing the items' start or present shape.
   void ShowLive(DrawingObject Item::*shape);
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
+  const ViewPlacement& placement_;
   std::vector<int> numbers_;
   std::vector<Item> items_;
   Point anchor_;

@@ -1,26 +1,27 @@
 #include "canvas/view/RubberBandGesture.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QPainter>
 
 namespace canvas {
 
 void RubberBandGesture::Finish() {
-  if (!BeyondClickSlop(control_.Transform(), anchor_, pointer_)) {
+  if (!BeyondClickSlop(placement_.Transform(), anchor_, pointer_)) {
     return;
   }
   const Box band = Band();
   std::vector<int> enclosed;
-  for (const int number : control_.GetDrawing().ObjectsMeeting(band)) {
-    const DrawingObject& object = control_.GetDrawing().Object(number);
+  for (const int number : document_.GetDrawing().ObjectsMeeting(band)) {
+    const DrawingObject& object = document_.GetDrawing().Object(number);
     const Box frame = SelectionFrameOf(object);
-    if (!object.selected && control_.Allows(UserEdit::Select, number) && band.Contains({frame.left, frame.top}) &&
+    if (!object.selected && document_.Allows(UserEdit::Select, number) && band.Contains({frame.left, frame.top}) &&
         band.Contains({frame.right, frame.bottom})) {
       enclosed.push_back(number);
     }
   }
-  control_.EditObjects(enclosed, [](DrawingObject& o, std::size_t) { o.selected = true; });
+  document_.EditObjects(enclosed, [](DrawingObject& o, std::size_t) { o.selected = true; });
 }
 
 void RubberBandGesture::Paint(QPainter& painter, const ViewTransform& transform) const {

@@ -4,13 +4,15 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
+class ViewPlacement;
 
 // Selecting with a rubber band dragged over empty space: the objects that
 // may be selected and lie wholly inside the band join the selection.
 class RubberBandGesture final : public Gesture {
 public:
-  RubberBandGesture(DrawingControl& control, Point at) : control_(control), anchor_(at), pointer_(at) {}
+  RubberBandGesture(DrawingDocument& document, const ViewPlacement& placement, Point at)
+      : document_(document), placement_(placement), anchor_(at), pointer_(at) {}
 
   void Move(Point at, bool) override { pointer_ = at; }
   void Finish() override;
@@ -23,7 +25,8 @@ public:
 private:
   Box Band() const { return Box::Spanning(anchor_, pointer_); }
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
+  const ViewPlacement& placement_;
   Point anchor_;
   Point pointer_;
 };

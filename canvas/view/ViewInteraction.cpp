@@ -1,14 +1,17 @@
 #include "canvas/view/ViewInteraction.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/view/DrawGesture.h"
 #include "canvas/view/DrawingView.h"
 #include "canvas/view/InPlaceTextEditor.h"
+#include "canvas/view/InputReports.h"
 #include "canvas/view/ReshapeGesture.h"
 #include "canvas/view/RubberBandGesture.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -35,17 +38,14 @@ int ShiftCode(Qt::KeyboardModifiers modifiers) {
 
 bool Shifted(const QInputEvent& event) { return event.modifiers().testFlag(Qt::ShiftModifier); }
 
-bool IsDrawingMode(std::int32_t mode) { return mode >= 1 && mode <= 9; }
-
-bool IsSelectingMode(std::int32_t mode) { return mode == kEditSelect || mode == kEditSelectMoveResize; }
-
 } // namespace
 
-ViewInteraction::ViewInteraction(DrawingControl& control, DrawingView& view) : control_(control), view_(view) {}
+ViewInteraction::ViewInteraction(DrawingView& view)
+    : view_(view), document_(view.Document()), placement_(view.Placement()), reports_(view.Reports()) {}
 
 ViewInteraction::~ViewInteraction() { delete editor_.data(); }
 
-Point ViewInteraction::Logical(QPointF device) const { return control_.Transform().ToLogical(device); }
+Point ViewInteraction::Logical(QPointF device) const { return placement_.Transform().ToLogical(device); }
 
 void ViewInteraction::Press(const QMouseEvent& event) {
   EndTextEditing(true);
@@ -58,14 +58,14 @@ void ViewInteraction::Press(const QMouseEvent& event) {
   }
   const Point at = Logical(pointer_);
   if (const int button = ButtonCode(event.button())) {
-    control_.ReportMouseButton(MouseTransition::Down, button, ShiftCode(event.modifiers()), at);
+    reports_.ReportMouseButton(MouseTransition::Down, button, ShiftCode(event.modifiers()), at);
   }
   if (event.button() == Qt::RightButton && gesture_ != nullptr) {
     Drive([&] {
       gesture_->Finish();
       return true;
     });
-  } else if (event.button() == Qt::LeftButton && !control_.ReportHit(control_.ObjectAt(at), at)) {
+  } else if (event.button() == Qt::LeftButton && !reports_.ReportHit(placement_.ObjectAt(at), at)) {
     if (gesture_ != nullptr) {
       Drive([&] { return gesture_->Press(at, Shifted(event)); });
     } else {
@@ -87,9 +87,9 @@ void ViewInteraction::DoubleClick(const QMouseEvent& event) {
       return true;
     });
   }
-  const int number = control_.ObjectAt(Logical(pointer_));
-  if (IsSelectingMode(control_.EditMode()) && !control_.TakesClicks(number) &&
-      control_.Allows(UserEdit::EditText, number)) {
+  const int number = placement_.ObjectAt(Logical(pointer_));
+  if (IsSelectingMode(document_.EditMode()) && !reports_.TakesClicks(number) &&
+      document_.Allows(UserEdit::EditText, number)) {
     StartTextEditing(number);
   }
   RefreshCursor();
@@ -98,7 +98,7 @@ void ViewInteraction::DoubleClick(const QMouseEvent& event) {
 void ViewInteraction::Move(const QMouseEvent& event) {
   pointer_ = event.position();
   const Point at = Logical(pointer_);
-  control_.ReportMouseMove(ButtonCode(event.buttons()), ShiftCode(event.modifiers()), at);
+  reports_.ReportMouseMove(ButtonCode(event.buttons()), ShiftCode(event.modifiers()), at);
   if (gesture_ != nullptr) {
     Drive([&] {
       gesture_->Move(at, Shifted(event));
@@ -117,7 +117,7 @@ void ViewInteraction::Release(const QMouseEvent& event) {
     Drive([&] { return gesture_->Release(at, Shifted(event)); });
   }
   if (const int button = ButtonCode(event.button())) {
-    control_.ReportMouseButton(MouseTransition::Up, button, ShiftCode(event.modifiers()), at);
+    reports_.ReportMouseButton(MouseTransition::Up, button, ShiftCode(event.modifiers()), at);
   }
   if (gesture_ == nullptr) {
     HoverAtPointer();
@@ -161,31 +161,31 @@ bool ViewInteraction::MoveFocusRing(bool forward) {
   if (gesture_ != nullptr) {
     return true;
   }
-  const Drawing& drawing = control_.GetDrawing();
-  const int from = control_.FocusedObject();
+  const Drawing& drawing = document_.GetDrawing();
+  const int from = document_.FocusedObject();
   const int step = forward ? 1 : -1;
   for (int number = from != 0 ? from + step : (forward ? 1 : drawing.Count()); drawing.IsNumber(number);
        number += step) {
     if (DrawingPainter::ShowsAnything(drawing.Object(number))) {
-      control_.SetFocusedObject(number);
+      document_.SetFocusedObject(number);
       view_.Reveal(drawing.Extent(number));
       return true;
     }
   }
-  control_.SetFocusedObject(0);
+  document_.SetFocusedObject(0);
   return false;
 }
 
-void ViewInteraction::FocusLost() { control_.SetFocusedObject(0); }
+void ViewInteraction::FocusLost() { document_.SetFocusedObject(0); }
 
 bool ViewInteraction::FocusRingKey(const QKeyEvent& event) {
-  const int focused = control_.FocusedObject();
+  const int focused = document_.FocusedObject();
   if (focused == 0 || (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
     return false;
   }
   switch (event.key()) {
   case Qt::Key_Escape:
-    control_.SetFocusedObject(0);
+    document_.SetFocusedObject(0);
     return true;
   case Qt::Key_Space:
   case Qt::Key_Return:
@@ -198,28 +198,26 @@ bool ViewInteraction::FocusRingKey(const QKeyEvent& event) {
 }
 
 void ViewInteraction::Activate(int number) {
-  if (control_.ReportHit(number, control_.GetDrawing().Object(number).box.Centre())) {
+  if (reports_.ReportHit(number, document_.GetDrawing().Object(number).box.Centre())) {
     return;
   }
-  if (IsSelectingMode(control_.EditMode()) && control_.Allows(UserEdit::Select, number)) {
+  if (IsSelectingMode(document_.EditMode()) && document_.Allows(UserEdit::Select, number)) {
     SelectOnly(number);
   }
 }
 
 bool ViewInteraction::EditKey(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers modifiers =
-      event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (event.matches(QKeySequence::Undo)) {
+    document_.History().Undo();
+    return true;
+  }
+  // Ctrl+Y redoes as well, wherever the platform's redo key is another.
+  if (event.matches(QKeySequence::Redo) || event.keyCombination() == (Qt::CTRL | Qt::Key_Y)) {
+    document_.History().Redo();
+    return true;
+  }
+  const std::int32_t mode = document_.EditMode();
   const int key = event.key();
-  if (key == Qt::Key_Z && modifiers == Qt::ControlModifier) {
-    control_.History().Undo();
-    return true;
-  }
-  if ((key == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
-      (key == Qt::Key_Y && modifiers == Qt::ControlModifier)) {
-    control_.History().Redo();
-    return true;
-  }
-  const std::int32_t mode = control_.EditMode();
   if (key == Qt::Key_Escape && IsSelectingMode(mode)) {
     SelectOnly(0);
     return true;
@@ -227,12 +225,13 @@ bool ViewInteraction::EditKey(const QKeyEvent& event) {
   if (mode != kEditSelectMoveResize) {
     return false;
   }
-  const double nudge = std::max(1.0, std::ceil(control_.Transform().LogicalLength(1))) *
-                       (modifiers.testFlag(Qt::ShiftModifier) ? kShiftNudges : 1);
-  switch (key) {
-  case Qt::Key_Delete:
-    control_.History().Delete(SelectedAllowing(UserEdit::Delete));
+  if (event.matches(QKeySequence::Delete)) {
+    document_.History().Delete(SelectedAllowing(UserEdit::Delete));
     return true;
+  }
+  const double nudge =
+      std::max(1.0, std::ceil(placement_.Transform().LogicalLength(1))) * (Shifted(event) ? kShiftNudges : 1);
+  switch (key) {
   case Qt::Key_Left:
     return Nudge(-nudge, 0);
   case Qt::Key_Right:
@@ -252,7 +251,7 @@ bool ViewInteraction::PaintDrawing(QPainter& painter, const QRect& area) {
 
 void ViewInteraction::Paint(QPainter& painter) const {
   if (gesture_ != nullptr) {
-    gesture_->Paint(painter, control_.Transform());
+    gesture_->Paint(painter, placement_.Transform());
   }
 }
 
@@ -276,9 +275,9 @@ void ViewInteraction::Abandon() {
 }
 
 void ViewInteraction::StartGesture(Point at, bool shift) {
-  const std::int32_t mode = control_.EditMode();
+  const std::int32_t mode = document_.EditMode();
   if (IsDrawingMode(mode)) {
-    gesture_ = DrawGesture::Start(control_, static_cast<ObjectKind>(mode), at);
+    gesture_ = DrawGesture::Start(document_, placement_, static_cast<ObjectKind>(mode), at);
   } else {
     StartSelecting(at, shift);
   }
@@ -288,15 +287,15 @@ void ViewInteraction::StartGesture(Point at, bool shift) {
 }
 
 void ViewInteraction::StartSelecting(Point at, bool shift) {
-  const bool moveAndResize = control_.EditMode() == kEditSelectMoveResize;
+  const bool moveAndResize = document_.EditMode() == kEditSelectMoveResize;
   if (moveAndResize) {
     if (const std::optional<HandleHit> hit = HandleUnderPointer()) {
-      gesture_ = ReshapeGesture::Resizing(control_, hit->number, hit->handle, at);
+      gesture_ = ReshapeGesture::Resizing(document_, placement_, hit->number, hit->handle, at);
       return;
     }
   }
-  int number = control_.ObjectAt(at);
-  if (!control_.Allows(UserEdit::Select, number)) {
+  int number = placement_.ObjectAt(at);
+  if (!document_.Allows(UserEdit::Select, number)) {
     number = 0;
   }
   if (!moveAndResize) {
@@ -307,19 +306,19 @@ void ViewInteraction::StartSelecting(Point at, bool shift) {
     if (!shift) {
       SelectOnly(0);
     }
-    gesture_ = std::make_unique<RubberBandGesture>(control_, at);
+    gesture_ = std::make_unique<RubberBandGesture>(document_, placement_, at);
     return;
   }
   if (shift) {
-    control_.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
+    document_.EditObject(number, [](DrawingObject& o) { o.selected = !o.selected; });
     return;
   }
-  if (!control_.GetDrawing().Object(number).selected) {
+  if (!document_.GetDrawing().Object(number).selected) {
     SelectOnly(number);
   }
   const std::vector<int> movable = SelectedAllowing(UserEdit::Move);
   if (!movable.empty()) {
-    gesture_ = ReshapeGesture::Moving(control_, movable, at);
+    gesture_ = ReshapeGesture::Moving(document_, placement_, movable, at);
   }
 }
 
@@ -335,30 +334,32 @@ void ViewInteraction::Drive(Step&& step) {
   }
 }
 
-void ViewInteraction::HoverAtPointer() { TrackHover(control_.HotSpotsOn() ? control_.ObjectAt(Logical(pointer_)) : 0); }
+void ViewInteraction::HoverAtPointer() {
+  TrackHover(reports_.HotSpotsOn() ? placement_.ObjectAt(Logical(pointer_)) : 0);
+}
 
 void ViewInteraction::TrackHover(int under) {
-  const int left = control_.HoveredObject();
+  const int left = document_.HoveredObject();
   if (under == left) {
     return;
   }
-  control_.SetHoveredObject(under);
-  control_.ReportHotSpot(left, HotSpotTransition::Left);
+  document_.SetHoveredObject(under);
+  reports_.ReportHotSpot(left, HotSpotTransition::Left);
   // The client may have changed the drawing while the leave was delivered.
-  if (under != 0 && control_.HoveredObject() == under) {
-    control_.ReportHotSpot(under, HotSpotTransition::Entered);
+  if (under != 0 && document_.HoveredObject() == under) {
+    reports_.ReportHotSpot(under, HotSpotTransition::Entered);
   }
 }
 
 std::optional<ViewInteraction::HandleHit> ViewInteraction::HandleUnderPointer() const {
   const double reach = DrawingPainter::kHandleSize / 2 + 1;
-  const ViewTransform transform = control_.Transform();
-  const Drawing& drawing = control_.GetDrawing();
+  const ViewTransform transform = placement_.Transform();
+  const Drawing& drawing = document_.GetDrawing();
   const std::vector<int> near = drawing.ObjectsMeeting(
       transform.LogicalBox(QRectF(pointer_ - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach))));
   for (auto number = near.rbegin(); number != near.rend(); ++number) {
     const DrawingObject& object = drawing.Object(*number);
-    if (object.selected && control_.Allows(UserEdit::Resize, *number)) {
+    if (object.selected && document_.Allows(UserEdit::Resize, *number)) {
       if (const auto handle = HandleAt(transform.DeviceRect(SelectionFrameOf(object)), pointer_, 2 * reach)) {
         return HandleHit{*number, *handle};
       }
@@ -371,12 +372,12 @@ Qt::CursorShape ViewInteraction::CursorAt(Point at) const {
   if (gesture_ != nullptr) {
     return gesture_->Cursor();
   }
-  const Drawing& drawing = control_.GetDrawing();
-  const int hovered = control_.HoveredObject();
+  const Drawing& drawing = document_.GetDrawing();
+  const int hovered = document_.HoveredObject();
   if (hovered != 0 && (drawing.Object(hovered).hotSpot & kHotSpotHandCursor) != 0) {
     return Qt::PointingHandCursor;
   }
-  const std::int32_t mode = control_.EditMode();
+  const std::int32_t mode = document_.EditMode();
   if (IsDrawingMode(mode)) {
     return Qt::CrossCursor;
   }
@@ -384,8 +385,8 @@ Qt::CursorShape ViewInteraction::CursorAt(Point at) const {
     if (const std::optional<HandleHit> hit = HandleUnderPointer()) {
       return HandleCursor(hit->handle);
     }
-    const int number = control_.ObjectAt(at);
-    if (number != 0 && drawing.Object(number).selected && control_.Allows(UserEdit::Move, number)) {
+    const int number = placement_.ObjectAt(at);
+    if (number != 0 && drawing.Object(number).selected && document_.Allows(UserEdit::Move, number)) {
       return Qt::SizeAllCursor;
     }
   }
@@ -400,21 +401,21 @@ void ViewInteraction::RefreshCursor() {
 }
 
 void ViewInteraction::SelectOnly(int number) {
-  const Drawing& drawing = control_.GetDrawing();
+  const Drawing& drawing = document_.GetDrawing();
   std::vector<int> changing;
   for (int each = 1; each <= drawing.Count(); ++each) {
     if (drawing.Object(each).selected != (each == number)) {
       changing.push_back(each);
     }
   }
-  control_.EditObjects(changing, [](DrawingObject& o, std::size_t) { o.selected = !o.selected; });
+  document_.EditObjects(changing, [](DrawingObject& o, std::size_t) { o.selected = !o.selected; });
 }
 
 std::vector<int> ViewInteraction::SelectedAllowing(UserEdit edit) const {
-  const Drawing& drawing = control_.GetDrawing();
+  const Drawing& drawing = document_.GetDrawing();
   std::vector<int> numbers;
   for (int number = 1; number <= drawing.Count(); ++number) {
-    if (drawing.Object(number).selected && control_.Allows(edit, number)) {
+    if (drawing.Object(number).selected && document_.Allows(edit, number)) {
       numbers.push_back(number);
     }
   }
@@ -424,7 +425,7 @@ std::vector<int> ViewInteraction::SelectedAllowing(UserEdit edit) const {
 bool ViewInteraction::Nudge(double dx, double dy) {
   std::vector<GeometryChange> changes;
   for (const int number : SelectedAllowing(UserEdit::Move)) {
-    DrawingObject moved = control_.GetDrawing().Object(number);
+    DrawingObject moved = document_.GetDrawing().Object(number);
     const Geometry before = GeometryOf(moved);
     Translate(moved, dx, dy);
     changes.push_back({number, before, GeometryOf(moved)});
@@ -432,12 +433,13 @@ bool ViewInteraction::Nudge(double dx, double dy) {
   if (changes.empty()) {
     return false;
   }
-  control_.History().Reshape(std::move(changes));
+  document_.History().Reshape(std::move(changes));
   return true;
 }
 
 void ViewInteraction::StartTextEditing(int number) {
-  editor_ = new InPlaceTextEditor(control_, number, &view_, [this](bool commit) { EndTextEditing(commit); });
+  editor_ =
+      new InPlaceTextEditor(document_, placement_, number, &view_, [this](bool commit) { EndTextEditing(commit); });
 }
 
 void ViewInteraction::EndTextEditing(bool commit) {
@@ -451,8 +453,8 @@ void ViewInteraction::EndTextEditing(bool commit) {
   editor->hide();
   editor->deleteLater();
   view_.setFocus(Qt::OtherFocusReason);
-  if (commit && control_.GetDrawing().IsNumber(number)) {
-    control_.History().EditText(number, text);
+  if (commit && document_.GetDrawing().IsNumber(number)) {
+    document_.History().EditText(number, text);
   }
 }
 

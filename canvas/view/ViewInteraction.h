@@ -17,12 +17,14 @@ class QRect;
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 class DrawingView;
+class InputReports;
+class ViewPlacement;
 class InPlaceTextEditor;
 enum class UserEdit;
 
-// What the person does on the control's view with the mouse and the
+// What the person does on the view with the mouse and the
 // keyboard.
 //
 // In every mode: the control's mouse events fire for every button; moving
@@ -32,8 +34,9 @@ enum class UserEdit;
 // one), and so do the mouse coming onto the view, leaving it and pressing
 // where it has not moved to, so that the hot-spot events come in the order
 // of what the person did; a left press on an object that takes clicks
-// fires "HitObject" and starts nothing else; Ctrl+Z undoes the person's
-// last edit, Ctrl+Shift+Z and Ctrl+Y redo it.
+// fires "HitObject" and starts nothing else; the platform's undo key
+// (Ctrl+Z) undoes the person's last edit, its redo key (Ctrl+Shift+Z) and
+// Ctrl+Y redo it.
 //
 // By EditMode:
 // - 1 to 9 draw that kind (DrawGesture); a right press, a double-click or
@@ -41,7 +44,7 @@ enum class UserEdit;
 // - 11 selects, moves and resizes: a click selects one object, Shift-click
 //   adds or removes one, a drag on empty space selects with a rubber band,
 //   a drag on a selected object moves the selection, a drag on a handle
-//   resizes its object (ReshapeGesture), Delete deletes the selection,
+//   resizes its object (ReshapeGesture), the delete key deletes the selection,
 //   the arrow keys nudge it (Shift: ten times as far) while it has an
 //   object that may move, Esc clears it;
 // - 0 selects: a click selects one object, which shows its handles and
@@ -59,7 +62,7 @@ enum class UserEdit;
 // edits its text in place when EditFlags has 8.
 class ViewInteraction {
 public:
-  ViewInteraction(DrawingControl& control, DrawingView& view);
+  explicit ViewInteraction(DrawingView& view);
   ~ViewInteraction();
   ViewInteraction(const ViewInteraction&) = delete;
   ViewInteraction& operator=(const ViewInteraction&) = delete;
@@ -79,6 +82,9 @@ public:
   bool MoveFocusRing(bool forward);
   // The view lost the keyboard focus: the ring goes.
   void FocusLost();
+  // What Space or Enter does on the object in the focus ring, and the
+  // press action of a screen reader on the object.
+  void Activate(int number);
   // Paints the drawing's part of the client area (pixels) when a gesture
   // in progress keeps a picture of it; false leaves it to the control.
   bool PaintDrawing(QPainter& painter, const QRect& area);
@@ -111,8 +117,6 @@ private:
   Qt::CursorShape CursorAt(Point at) const;
   void RefreshCursor();
   bool FocusRingKey(const QKeyEvent& event);
-  // Space or Enter on the object in the focus ring.
-  void Activate(int number);
   bool EditKey(const QKeyEvent& event);
   void SelectOnly(int number);
   std::vector<int> SelectedAllowing(UserEdit edit) const;
@@ -122,8 +126,10 @@ private:
   void StartTextEditing(int number);
   void EndTextEditing(bool commit);
 
-  DrawingControl& control_;
   DrawingView& view_;
+  DrawingDocument& document_;
+  ViewPlacement& placement_;
+  InputReports& reports_;
   std::unique_ptr<Gesture> gesture_;
   QPointer<InPlaceTextEditor> editor_;
   // Where the mouse was last seen, in pixels.

@@ -1,8 +1,8 @@
 #include "canvas/view/ViewScroller.h"
 
-#include "canvas/automation/DrawingControl.h"
 #include "canvas/model/AttributeRules.h"
 #include "canvas/view/DrawingView.h"
+#include "canvas/view/ViewPlacement.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -65,8 +65,8 @@ QWidget* MakeCorner(QWidget& view) {
 
 } // namespace
 
-ViewScroller::ViewScroller(DrawingControl& control, DrawingView& view)
-    : control_(control), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
+ViewScroller::ViewScroller(ViewPlacement& placement, DrawingView& view)
+    : placement_(placement), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
       vertical_(MakeBar(Qt::Vertical, view)), corner_(MakeCorner(view)) {
   for (QScrollBar* bar : {horizontal_, vertical_}) {
     QObject::connect(bar, &QScrollBar::valueChanged, &view, [this] { ScrollToBars(); });
@@ -76,7 +76,7 @@ ViewScroller::ViewScroller(DrawingControl& control, DrawingView& view)
   const auto bind = [&view](QKeyCombination keys, auto action) {
     new QShortcut(QKeySequence(keys), &view, action, Qt::WindowShortcut);
   };
-  bind(Qt::CTRL | Qt::Key_0, [this] { control_.FitView(); });
+  bind(Qt::CTRL | Qt::Key_0, [this] { placement_.FitView(); });
   for (const Qt::Key in : {Qt::Key_Plus, Qt::Key_Equal}) {
     bind(Qt::CTRL | in, [this] { ZoomAboutCentre(kZoomStep); });
   }
@@ -84,7 +84,7 @@ ViewScroller::ViewScroller(DrawingControl& control, DrawingView& view)
 }
 
 void ViewScroller::LayOut() {
-  const PictureSettings& picture = control_.GetDrawing().Picture();
+  const PictureSettings& picture = placement_.Picture();
   const int extent = BarExtent(view_);
   // A bar that shows narrows the client area, which may make the other
   // one needed: two rounds settle it, as bars are only ever added. The
@@ -104,11 +104,11 @@ void ViewScroller::LayOut() {
   horizontal_->setVisible(across);
   vertical_->setVisible(down);
   corner_->setVisible(across && down);
-  control_.SetClientSize(ClientArea().size(), view_.size());
+  placement_.SetClientSize(ClientArea().size(), view_.size());
 
-  const ViewTransform transform = control_.Transform();
+  const ViewTransform transform = placement_.Transform();
   const QSizeF limits = transform.ScrollLimits(picture, ClientArea().size());
-  const QPointF scroll = control_.ScrollPosition();
+  const QPointF scroll = placement_.ScrollPosition();
   // A zoom about the mouse may have stood the page off its place on the
   // desk: the bar reaches as far as the view stands, and scrolling back
   // over the page takes that reach away.
@@ -137,7 +137,7 @@ bool ViewScroller::Wheel(const QWheelEvent& event) {
   }
   const Qt::KeyboardModifiers modifiers = event.modifiers();
   if (modifiers.testFlag(Qt::ControlModifier)) {
-    ZoomAbout(event.position(), control_.GetDrawing().Picture().zoom * std::pow(kZoomStep, notches));
+    ZoomAbout(event.position(), placement_.Picture().zoom * std::pow(kZoomStep, notches));
     return true;
   }
   // A smooth wheel scrolls by the pixels it reports, a notched one by
@@ -151,7 +151,7 @@ bool ViewScroller::Wheel(const QWheelEvent& event) {
 }
 
 void ViewScroller::ZoomAboutCentre(double factor) {
-  ZoomAbout(QRectF(ClientArea()).center(), control_.GetDrawing().Picture().zoom * factor);
+  ZoomAbout(QRectF(ClientArea()).center(), placement_.Picture().zoom * factor);
 }
 
 bool ViewScroller::Key(const QKeyEvent& event) {
@@ -201,22 +201,22 @@ void ViewScroller::Reveal(const QRectF& pixels) {
 
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
   view_.MoveOverPage([&] {
-    const Point anchor = control_.Transform().ToLogical(pixel);
+    const Point anchor = placement_.Transform().ToLogical(pixel);
     // The new zoom lays the bars out anew, which may narrow the client area.
-    const QPointF scroll = control_.ScrollPosition();
-    control_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
-    const ViewTransform zoomed = control_.Transform();
+    const QPointF scroll = placement_.ScrollPosition();
+    placement_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
+    const ViewTransform zoomed = placement_.Transform();
     const Point shown = zoomed.ToLogical(pixel);
-    control_.PlaceView(control_.GetDrawing().Picture().zoom, control_.ScrollPosition().x() + anchor.x - shown.x,
-                       control_.ScrollPosition().y() + anchor.y - shown.y);
+    placement_.PlaceView(placement_.Picture().zoom, placement_.ScrollPosition().x() + anchor.x - shown.x,
+                         placement_.ScrollPosition().y() + anchor.y - shown.y);
   });
 }
 
 void ViewScroller::ScrollToBars() {
   view_.MoveOverPage([this] {
-    const ViewTransform transform = control_.Transform();
-    control_.PlaceView(control_.GetDrawing().Picture().zoom, horizontal_->value() / transform.ScaleX(),
-                       vertical_->value() / transform.ScaleY());
+    const ViewTransform transform = placement_.Transform();
+    placement_.PlaceView(placement_.Picture().zoom, horizontal_->value() / transform.ScaleX(),
+                         vertical_->value() / transform.ScaleY());
   });
 }
 

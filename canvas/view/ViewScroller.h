@@ -11,14 +11,14 @@ class QWidget;
 
 namespace canvas {
 
-class DrawingControl;
 class DrawingView;
+class ViewPlacement;
 
 // The scroll bars of a drawing control's view, with the square of the
 // window's background where they meet, and what scrolls and zooms it. The
 // bars are the model of the scroll position in pixels: the wheel and the
 // keys move them even while ScrollBars hides them, and every move becomes
-// the view's place through the control (DrawingControl::PlaceView), so
+// the view's place through its placement (ViewPlacement::PlaceView), so
 // that the view shows it from one place (DrawingView::ViewChanged).
 //
 // The wheel scrolls vertically, Shift+wheel horizontally, Ctrl+wheel zooms
@@ -30,10 +30,10 @@ class DrawingView;
 // takes.
 class ViewScroller {
 public:
-  ViewScroller(DrawingControl& control, DrawingView& view);
+  ViewScroller(ViewPlacement& placement, DrawingView& view);
 
   // Shows the bars that ScrollBars asks for while the page overflows the
-  // view in their direction, gives the control the client area that they
+  // view in their direction, gives the placement the client area that they
   // leave, and sets the bars to the part of the page the view shows.
   void LayOut();
   // The part of the view that shows the drawing, in its pixels.
@@ -54,7 +54,7 @@ private:
   void ScrollToBars();
   void ZoomAboutCentre(double factor);
 
-  DrawingControl& control_;
+  ViewPlacement& placement_;
   DrawingView& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;

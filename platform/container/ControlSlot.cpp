@@ -20,16 +20,6 @@ public:
 
   void Detach() { slot_ = nullptr; }
 
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IEventSink) {
-      AddRef();
-      *object = static_cast<ole::IEventSink*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-
   ole::HRESULT FireEvent(ole::DISPID event, const ole::OLECHAR* name, ole::DISPPARAMS* params) override {
     if (slot_ == nullptr || !slot_->callback_) {
       return ole::S_OK;

@@ -159,28 +159,19 @@ std::string ExpressionScanner::UndoubleQuotes(std::string_view content) {
 }
 
 bool ExpressionScanner::ReadWholeNumber(std::string_view text, bool allowPlus, std::int32_t& number) {
-  const bool negative = !text.empty() && text.front() == '-';
-  const bool hasSign = negative || (allowPlus && !text.empty() && text.front() == '+');
-  const std::string_view digits = text.substr(hasSign ? 1 : 0);
-  if (digits.empty()) {
+  // from_chars reads a "-" of its own, never a "+".
+  const bool hasPlus = allowPlus && !text.empty() && text.front() == '+';
+  const std::string_view signedDigits = text.substr(hasPlus ? 1 : 0);
+  if (hasPlus && (signedDigits.empty() || !IsDigit(signedDigits.front()))) {
     return false;
   }
-  constexpr std::int64_t kLargestMagnitude = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  for (const char c : digits) {
-    if (!IsDigit(c)) {
-      return false;
-    }
-    magnitude = magnitude * 10 + (c - '0');
-    if (magnitude > kLargestMagnitude) {
-      return false;
-    }
-  }
-  const std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max()) {
+  const char* const end = signedDigits.data() + signedDigits.size();
+  std::int32_t value = 0;
+  const auto [stop, error] = std::from_chars(signedDigits.data(), end, value);
+  if (error != std::errc() || stop != end) {
     return false;
   }
-  number = static_cast<std::int32_t>(value);
+  number = value;
   return true;
 }
 

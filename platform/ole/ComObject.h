@@ -7,13 +7,26 @@
 
 namespace ole {
 
-// Reference counting shared by our objects: derive from it with the
-// interfaces the object offers and implement QueryInterface. A new object
-// starts with one reference, which belongs to whoever created it
-// (ComPtr::Adopt takes it over).
-template <typename Derived, typename... Interfaces>
-class ComObject : public Interfaces... {
+// Reference counting and QueryInterface shared by our objects: derive from
+// it with the interfaces the object offers. QueryInterface answers each of
+// them by its kIid, and IUnknown with the first. A new object starts with
+// one reference, which belongs to whoever created it (ComPtr::Adopt takes
+// it over).
+template <typename Derived, typename First, typename... Others>
+class ComObject : public First, public Others... {
 public:
+  HRESULT QueryInterface(const IID& iid, void** object) override {
+    if (object == nullptr) {
+      return E_POINTER;
+    }
+    *object = iid == IID_IUnknown ? static_cast<First*>(this) : Offered<First, Others...>(iid);
+    if (*object == nullptr) {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+
   std::uint32_t AddRef() override { return references_.fetch_add(1, std::memory_order_relaxed) + 1; }
 
   std::uint32_t Release() override {
@@ -31,6 +44,18 @@ protected:
   virtual ~ComObject() = default;
 
 private:
+  template <typename Interface, typename... Rest>
+  void* Offered(const IID& iid) {
+    if (iid == Interface::kIid) {
+      return static_cast<Interface*>(this);
+    }
+    if constexpr (sizeof...(Rest) > 0) {
+      return Offered<Rest...>(iid);
+    } else {
+      return nullptr;
+    }
+  }
+
   std::atomic<std::uint32_t> references_{1};
 };
 

@@ -11,6 +11,8 @@ inline constexpr IID IID_IControlView{0x6d3a0005, 0x51c2, 0x4e0f, {0x9a, 0x10, 0
 // Offered by a control that can show itself in a window.
 class IControlView : public IUnknown {
 public:
+  static constexpr const IID& kIid = IID_IControlView;
+
   // Shows the control inside parent: creates its widget as a child of
   // parent on the first call and moves it there on later calls. The widget
   // belongs to parent, as Qt's children do; the control never touches it

@@ -70,6 +70,10 @@ void ClearExcepInfo(EXCEPINFO& info);
 // reference is released, so the destructor is not part of the interface.
 class IUnknown {
 public:
+  // Each interface names its identifier as kIid, so that QueryInterface
+  // can be answered from the list of interfaces an object offers.
+  static constexpr const IID& kIid = IID_IUnknown;
+
   virtual HRESULT QueryInterface(const IID& iid, void** object) = 0;
   virtual std::uint32_t AddRef() = 0;
   virtual std::uint32_t Release() = 0;
@@ -81,6 +85,8 @@ protected:
 // Late-bound access to an object's members by name and dispatch identifier.
 class IDispatch : public IUnknown {
 public:
+  static constexpr const IID& kIid = IID_IDispatch;
+
   virtual HRESULT GetIDsOfNames(const IID& iid, const OLECHAR* const* names, std::uint32_t nameCount, LCID locale,
                                 DISPID* ids) = 0;
   // result, exception and argumentError may each be null.

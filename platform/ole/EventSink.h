@@ -10,6 +10,8 @@ inline constexpr IID IID_IEventSource{0x6d3a0004, 0x51c2, 0x4e0f, {0x9a, 0x10, 0
 // The container's end of a control's events.
 class IEventSink : public IUnknown {
 public:
+  static constexpr const IID& kIid = IID_IEventSink;
+
   // Delivers one event synchronously: its dispatch identifier, its name and
   // its arguments, last first as in Invoke. The sink may call back into the
   // control while the event is being delivered.
@@ -22,6 +24,8 @@ protected:
 // Offered by a control that fires events.
 class IEventSource : public IUnknown {
 public:
+  static constexpr const IID& kIid = IID_IEventSource;
+
   // Connects the one sink that the control fires to; null disconnects it.
   // The control holds no reference on the sink: whoever connects a sink
   // disconnects it before the sink goes away.

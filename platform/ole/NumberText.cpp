@@ -3,6 +3,7 @@
 #include "platform/ole/Variant.h"
 #include "platform/text/AsciiText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -124,10 +125,9 @@ std::optional<std::int32_t> PlainWholeNumber(std::string_view text) {
   }
   constexpr std::size_t kDigitsThatFit = 9;
   const std::size_t start = at;
+  at = std::min(DigitsFrom(text, start), start + kDigitsThatFit);
   std::int32_t value = 0;
-  for (; at < text.size() && IsDigit(text[at]) && at - start < kDigitsThatFit; ++at) {
-    value = value * 10 + (text[at] - '0');
-  }
+  std::from_chars(text.data() + start, text.data() + at, value);
   if (at == start || (at < text.size() && (IsDigit(text[at]) || text[at] == '.' || text[at] == ',' || text[at] == 'e' ||
                                            text[at] == 'E'))) {
     return std::nullopt;

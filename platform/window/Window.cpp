@@ -143,7 +143,9 @@ void Window::BuildControls() {
     case ControlKind::CheckBox: {
       auto* box = new QCheckBox(Text(control.text), clientArea_);
       box->setChecked(control.value != nullptr && *control.value != 0);
-      QObject::connect(box, &QCheckBox::clicked, box, Chooser(control));
+      // Every change of the tick is a choice: a click, the space bar, and a
+      // screen reader's toggle action, which changes the tick with no click.
+      QObject::connect(box, &QCheckBox::toggled, box, Chooser(control));
       widget = box;
       break;
     }

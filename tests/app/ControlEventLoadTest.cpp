@@ -24,19 +24,6 @@ namespace {
 // answers the object tag the test gives it.
 class PaletteStandIn final : public ole::ComObject<PaletteStandIn, ole::IDispatch, ole::IEventSource> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      *object = static_cast<ole::IDispatch*>(this);
-    } else if (iid == ole::IID_IEventSource) {
-      *object = static_cast<ole::IEventSource*>(this);
-    } else {
-      *object = nullptr;
-      return ole::E_NOINTERFACE;
-    }
-    AddRef();
-    return ole::S_OK;
-  }
-
   ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names, std::uint32_t, ole::LCID,
                              ole::DISPID* ids) override {
     const auto [entry, added] = ids_.try_emplace(std::u16string(names[0]), static_cast<ole::DISPID>(ids_.size() + 1));

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -177,8 +178,12 @@ TEST(MainWindowLayout, TheCheckBoxOpensUntickedWithTheFocusAndHandsItsTickToItsV
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(s.Locals().checkBoxValue, 0);
 
-    // Ticked without being chosen, so that no hook copies the states.
-    box->setChecked(true);
+    // Ticked with its signals held back, so that it is no choice and no
+    // hook copies the states.
+    {
+      const QSignalBlocker unchosen(box);
+      box->setChecked(true);
+    }
     EXPECT_EQ(s.Locals().checkBoxValue, 0) << "the value follows the tick only when states are copied";
     s.Window().CopyStatesToValues();
     EXPECT_EQ(s.Locals().checkBoxValue, 1);

@@ -133,8 +133,8 @@ TEST_F(ContainerSurfaceTest, TakesThePointListAndTheRealsByDispatchIdentifier) {
   arrayArgument.parray = array;
   EXPECT_EQ(InvokeDirect(108, {ole::MakeI2(0), arrayArgument, ole::MakeI4(6), ole::MakeI4(0)}), ole::S_OK);
   ole::SafeArrayDestroy(array);
-  ASSERT_EQ(Control().GetDrawing().Object(1).points.size(), 6u);
-  EXPECT_EQ(Control().GetDrawing().Object(1).points[1], (Point{890, 400}));
+  ASSERT_EQ(Control().Document().GetDrawing().Object(1).points.size(), 6u);
+  EXPECT_EQ(Control().Document().GetDrawing().Object(1).points[1], (Point{890, 400}));
 
   EXPECT_EQ(InvokeDirect(179, {ole::MakeR8(2.5)}), ole::S_OK);
   EXPECT_EQ(Get("ZoomFactor"), "2.5");
@@ -148,9 +148,9 @@ TEST_F(ContainerSurfaceTest, TakesAnglesAndClipValuesAsIntegersOrText) {
   Call("AddObject(1,100,100,170,400)");
   Call("AddObject(2,190,100,260,400)");
   Call("RotateObjects(1,2,45.5,3)");
-  EXPECT_DOUBLE_EQ(Control().GetDrawing().Object(2).rotation, -45.5);
+  EXPECT_DOUBLE_EQ(Control().Document().GetDrawing().Object(2).rotation, -45.5);
   Call("RotateObjects(2,2,90,0)");
-  EXPECT_DOUBLE_EQ(Control().GetDrawing().Object(2).rotation, 44.5);
+  EXPECT_DOUBLE_EQ(Control().Document().GetDrawing().Object(2).rotation, 44.5);
   Set("ClipLeft", SetValue::Text("1.5"));
   EXPECT_EQ(Get("ClipLeft"), "1.5");
   Set("ClipLeft", SetValue::Text("2"));
@@ -183,7 +183,7 @@ TEST_F(ContainerSurfaceTest, SavesAndLoadsByTheWrappersTexts) {
   ASSERT_TRUE(QDir(folder.path()).mkdir("a-folder"));
   Call("SavePicture(\"a-folder\",0,14)");
   QDir::setCurrent(previous);
-  EXPECT_EQ(Control().GetDrawing().Count(), 3);
+  EXPECT_EQ(Control().Document().GetDrawing().Count(), 3);
   EXPECT_TRUE(QFile::exists(folder.filePath("samples.png")));
   ASSERT_EQ(boxes_.shown.size(), 2u) << "the missing file and the save that failed";
   EXPECT_NE(boxes_.shown[0].text.find("missing.mdd"), std::string::npos);

@@ -116,7 +116,7 @@ TEST_F(ControlEventsTest, NothingFiresWithoutHotSpotsOrTheObjectsFlags) {
 TEST_F(ControlEventsTest, TheSinkMayChangeTheDrawingWhileAnEventIsDelivered) {
   sink_->during = [&](const FiredEvent&) { control_.Call("Clear"); };
   Control().ReportHotSpot(2, HotSpotTransition::Entered);
-  EXPECT_EQ(Control().GetDrawing().Count(), 0);
+  EXPECT_EQ(Control().Document().GetDrawing().Count(), 0);
   EXPECT_EQ(control_.Long("ObjNumber"), 0);
   EXPECT_FALSE(Control().ReportHit(2, {0, 0}));
 }

@@ -25,7 +25,7 @@ inline void AddCrowd(DrawingControl& control, int count) {
     DrawingObject object = MakeObject(kind, first, second, line, {colour, fillStyle});
     object.text.text = "Crowd " + std::to_string(i);
     object.hotSpot = kHotSpotHighlight;
-    control.AddObject(std::move(object), false);
+    control.Document().AddObject(std::move(object), false);
   }
 }
 

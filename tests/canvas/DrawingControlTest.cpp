@@ -52,7 +52,7 @@ TEST(DrawingControlTest, WritesLandOnTheObjectJustAddedAndTextOnTheLatestTextObj
   EXPECT_EQ(control.Long("ObjLeft"), 190);
   EXPECT_EQ(control.Long("ObjBottom"), 400);
   control.Set("Text", "Click to paint a rectangle");
-  const DrawingObject& caption = control.Control().GetDrawing().Object(1);
+  const DrawingObject& caption = control.Control().Document().GetDrawing().Object(1);
   EXPECT_EQ(caption.text.text, "Click to paint a rectangle") << "Text addresses the current text object";
   EXPECT_EQ(caption.text.fontSize, 12);
 
@@ -61,7 +61,8 @@ TEST(DrawingControlTest, WritesLandOnTheObjectJustAddedAndTextOnTheLatestTextObj
   control.Set("ObjNumber", 0);
   EXPECT_EQ(control.Long("FillColor"), 0);
   control.Set("FillColor", 0xFF);
-  EXPECT_EQ(control.Control().GetDrawing().Object(2).fill.colour, 0) << "without a current object nothing changes";
+  EXPECT_EQ(control.Control().Document().GetDrawing().Object(2).fill.colour, 0)
+      << "without a current object nothing changes";
   EXPECT_EQ(control.Text("ObjTag"), "");
 }
 
@@ -83,11 +84,11 @@ TEST(DrawingControlTest, CurrentChoosesWhatTheFillAndLineMembersAddress) {
   control.Set("Current", 0);
   control.Set("FillColor", 0x111111);
 
-  const Drawing& drawing = control.Control().GetDrawing();
+  const Drawing& drawing = control.Control().Document().GetDrawing();
   EXPECT_EQ(drawing.Object(1).fill.colour, 0x111111) << "0: the current object";
   EXPECT_EQ(drawing.Object(2).fill.colour, 0x00FF00) << "1: the selected objects";
-  EXPECT_EQ(control.Control().NewObjectStyle().fill.colour, 0x0000FF) << "4: the objects drawn next";
-  EXPECT_EQ(control.Control().NewObjectStyle().line.width, 3);
+  EXPECT_EQ(control.Control().Document().NewObjectStyle().fill.colour, 0x0000FF) << "4: the objects drawn next";
+  EXPECT_EQ(control.Control().Document().NewObjectStyle().line.width, 3);
   EXPECT_EQ(drawing.Picture().picBackColor, 0xFF0000) << "5: the picture";
   EXPECT_EQ(control.Long("PicBorderColor"), 0x123456);
 
@@ -147,7 +148,7 @@ TEST(DrawingControlTest, RefusesBadArgumentsNamingTheArgument) {
   EXPECT_EQ(control.Get("AddObject", {I4(1), I4(0)}).status, ole::DISP_E_PARAMNOTOPTIONAL);
   EXPECT_EQ(control.Get("Clear", {I4(1)}).status, ole::DISP_E_BADPARAMCOUNT);
   EXPECT_EQ(control.Put("Clear", I4(1)).status, ole::DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(control.Control().GetDrawing().Count(), 0);
+  EXPECT_EQ(control.Control().Document().GetDrawing().Count(), 0);
 }
 
 TEST(DrawingControlTest, TakesNumbersAsIntegersOrAsText) {
@@ -155,9 +156,9 @@ TEST(DrawingControlTest, TakesNumbersAsIntegersOrAsText) {
   control.Add(2, 0, 0, 100, 100);
   control.Add(2, 200, 0, 300, 100);
   ASSERT_EQ(control.Call("RotateObjects", {I4(1), I4(1), I4(90), I4(0)}).status, ole::S_OK);
-  EXPECT_EQ(control.Control().GetDrawing().Object(1).rotation, 90);
+  EXPECT_EQ(control.Control().Document().GetDrawing().Object(1).rotation, 90);
   ASSERT_EQ(control.Call("RotateObjects", {I4(2), I4(2), Str("45.5"), I4(0)}).status, ole::S_OK);
-  EXPECT_DOUBLE_EQ(control.Control().GetDrawing().Object(2).rotation, 45.5);
+  EXPECT_DOUBLE_EQ(control.Control().Document().GetDrawing().Object(2).rotation, 45.5);
   EXPECT_EQ(control.Call("RotateObjects", {I4(1), I4(2), Str("a lot"), I4(0)}).status, ole::DISP_E_TYPEMISMATCH);
 
   ASSERT_EQ(control.Put("ClipLeft", I4(2)).status, ole::S_OK);
@@ -175,7 +176,7 @@ TEST(DrawingControlTest, RotatesARangeOfObjectsAboutTheirCommonCentre) {
   control.Add(2, 900, 900, 950, 950);
   // Option 3: about the common centre (150, 50), clockwise.
   ASSERT_EQ(control.Call("RotateObjects", {I4(1), I4(2), R8(90), I4(3)}).status, ole::S_OK);
-  const Drawing& drawing = control.Control().GetDrawing();
+  const Drawing& drawing = control.Control().Document().GetDrawing();
   EXPECT_NEAR(drawing.Object(1).box.Centre().x, 150, 1e-9);
   EXPECT_NEAR(drawing.Object(1).box.Centre().y, -50, 1e-9) << "clockwise on screen takes the left one up";
   EXPECT_EQ(drawing.Object(1).rotation, -90);
@@ -228,7 +229,7 @@ TEST(DrawingControlTest, SetBoundsStretchesTheObjectsIntoTheBox) {
   control.Set("ObjSelected", 1);
   EXPECT_EQ(control.Long("SetBounds", {I4(0), I4(0), I4(400), I4(100), I4(1)}), 2)
       << "the selected objects stretch together";
-  EXPECT_EQ(control.Control().GetDrawing().Object(3).box, (Box{200, 50, 400, 100}));
+  EXPECT_EQ(control.Control().Document().GetDrawing().Object(3).box, (Box{200, 50, 400, 100}));
   EXPECT_EQ(control.Get("SetBounds", {I4(10), I4(0), I4(0), I4(10), I4(0)}).status, ole::DISP_E_EXCEPTION);
 }
 
@@ -252,7 +253,7 @@ TEST(DrawingControlTest, Dispatch108GivesTheCurrentObjectItsPoints) {
   const std::vector<std::int32_t> star = {855, 100, 890, 400, 820, 200, 890, 200, 820, 400, 855, 100};
   CallResult result = control.InvokeId(108, ole::DISPATCH_METHOD, {I4(0), I4(6), LongArray(star), ole::MakeI2(0)});
   ASSERT_EQ(result.status, ole::S_OK) << result.description;
-  const DrawingObject& polygon = control.Control().GetDrawing().Object(1);
+  const DrawingObject& polygon = control.Control().Document().GetDrawing().Object(1);
   ASSERT_EQ(polygon.points.size(), 6u);
   EXPECT_EQ(polygon.points[3], (Point{890, 200}));
 
@@ -266,7 +267,7 @@ TEST(DrawingControlTest, Dispatch108GivesTheCurrentObjectItsPoints) {
   // Two points of five given, keeping the first three: a polygon of five.
   result = control.InvokeId(108, ole::DISPATCH_METHOD, {I4(3), I4(2), LongArray({1, 2, 3, 4, 5, 6}, 0), I4(0)});
   ASSERT_EQ(result.status, ole::S_OK) << result.description;
-  EXPECT_EQ(control.Control().GetDrawing().Object(1).points.back(), (Point{3, 4}));
+  EXPECT_EQ(control.Control().Document().GetDrawing().Object(1).points.back(), (Point{3, 4}));
 
   result = control.InvokeId(108, ole::DISPATCH_METHOD, {I4(0), I4(7), LongArray(star), I4(0)});
   EXPECT_EQ(result.status, ole::DISP_E_EXCEPTION) << "reading past the array is refused";
@@ -321,7 +322,7 @@ TEST(DrawingControlTest, HitTestFindsTheTopmostObjectByShape) {
 
 TEST(DrawingControlTest, ConvertsBetweenClientAndLogicalUnits) {
   ControlDriver control;
-  control.Control().SetClientSize(QSize(500, 400));
+  control.Control().Placement().SetClientSize(QSize(500, 400));
   // The page fits 400 pixels high: 0.4 pixels a unit, centred with 50
   // pixels of desk on either side; then zoomed twice.
   EXPECT_EQ(control.Long("LogicToClientX", {I4(1000)}), 450);
@@ -345,10 +346,10 @@ TEST(DrawingControlTest, ActionSelectsAndDeletes) {
   }
   control.Set("ObjMove", kMoveNoDelete);
   control.Set("Action", 1);
-  EXPECT_TRUE(control.Control().GetDrawing().Object(2).selected);
+  EXPECT_TRUE(control.Control().Document().GetDrawing().Object(2).selected);
   control.Set("ObjNumber", 1);
   control.Set("Action", 3);
-  ASSERT_EQ(control.Control().GetDrawing().Count(), 1) << "the protected object stays";
+  ASSERT_EQ(control.Control().Document().GetDrawing().Count(), 1) << "the protected object stays";
   EXPECT_EQ(control.Long("ObjNumber"), 0) << "the current object was deleted";
   EXPECT_EQ(control.Put("Action", I4(9)).status, ole::DISP_E_EXCEPTION);
 }
@@ -358,7 +359,7 @@ TEST(DrawingControlTest, ClearDeletesTheObjectsAndKeepsThePicture) {
   control.Add(10, 0, 0, 10, 10);
   control.Set("PicWidth", 500);
   ASSERT_EQ(control.Call("Clear").status, ole::S_OK);
-  EXPECT_EQ(control.Control().GetDrawing().Count(), 0);
+  EXPECT_EQ(control.Control().Document().GetDrawing().Count(), 0);
   EXPECT_EQ(control.Long("ObjNumber"), 0);
   EXPECT_EQ(control.Text("Text"), "");
   EXPECT_EQ(control.Long("PicWidth"), 500);

@@ -70,12 +70,12 @@ public:
     image.setDevicePixelRatio(Ratio());
     image.fill(View().palette().window().color());
     QPainter painter(&image);
-    Control().PaintClient(painter, View().rect());
+    Control().Placement().PaintClient(painter, View().rect());
     Shown().PaintFocusFrame(painter);
     return image;
   }
   void Select(const std::vector<int>& numbers) {
-    Control().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
+    Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
   }
 };
 
@@ -109,10 +109,11 @@ const Change kChanges[] = {
        test.Automation().Set("FillColor", 0x00FF00);
      }},
     {"an object added across others", [](KeptPictureTest& test) { test.Automation().Add(4, 90, 110, 730, 420); }},
-    {"an object removed", [](KeptPictureTest& test) { test.Control().RemoveObject(61); }},
+    {"an object removed", [](KeptPictureTest& test) { test.Control().Document().RemoveObject(61); }},
     {"objects moved",
      [](KeptPictureTest& test) {
-       test.Control().EditObjects({5, 29, 140}, [](DrawingObject& object, std::size_t) { Translate(object, 37, -21); });
+       test.Control().Document().EditObjects({5, 29, 140},
+                                             [](DrawingObject& object, std::size_t) { Translate(object, 37, -21); });
      }},
     {"the mouse onto an object and on to another",
      [](KeptPictureTest& test) {
@@ -229,7 +230,7 @@ const ScrollStep kScrollSteps[] = {
      [](KeptPictureTest& test) {
        std::vector<int> all(static_cast<std::size_t>(test.Drawn().Count()));
        std::iota(all.begin(), all.end(), 1);
-       test.Control().EditObjects(all, [](DrawingObject& object, std::size_t) { object.fill.style = 4; });
+       test.Control().Document().EditObjects(all, [](DrawingObject& object, std::size_t) { object.fill.style = 4; });
      }},
     {"a notch down in a control without a frame",
      QPoint(0, -120),
@@ -267,8 +268,8 @@ TEST_F(KeptPictureTest, AHiddenViewKeepsNoPicture) {
 // nothing.
 TEST_F(KeptPictureTest, WhatCannotBeKeptIsLeftToTheCaller) {
   const QRect client = View().rect();
-  const PaintRequest request = Control().ClientPaintRequest(client);
-  const DrawingPainter drawing(Control().GetDrawing());
+  const PaintRequest request = Control().Placement().ClientPaintRequest(client);
+  const DrawingPainter drawing(Control().Document().GetDrawing());
   QImage image(client.size(), QImage::Format_ARGB32_Premultiplied);
   QPainter onImage(&image);
 

@@ -27,7 +27,7 @@ protected:
     control_.Set("ObjNumber", 0);
     View().setFocus();
   }
-  int Ring() { return Control().FocusedObject(); }
+  int Ring() { return Control().Document().FocusedObject(); }
   // Tab and Shift+Tab as the window delivers them, focus moving included.
   void Tab(bool forward = true) {
     QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &View(),
@@ -50,7 +50,7 @@ TEST_F(KeyboardAccessTest, TabMovesAVisibleRingInDrawingOrderPastObjectsThatShow
   Tab();
   EXPECT_EQ(Ring(), sample_);
   // The ring runs a few pixels outside the object's frame.
-  const QRectF frame = Control().Transform().DeviceRect(Drawn().Object(sample_).box);
+  const QRectF frame = Control().Placement().Transform().DeviceRect(Drawn().Object(sample_).box);
   const int ringTop = static_cast<int>(frame.top() - DrawingPainter::kFocusRingGap);
   const QImage ringed = View().grab().toImage();
   int changed = 0;
@@ -72,7 +72,7 @@ TEST_F(KeyboardAccessTest, TabMovesAVisibleRingInDrawingOrderPastObjectsThatShow
 TEST_F(KeyboardAccessTest, TheRingScrollsItsObjectIntoView) {
   control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(3)});
   const auto inView = [&](int number) {
-    const QRectF shown = Control().Transform().DeviceRect(Drawn().Object(number).box);
+    const QRectF shown = Control().Placement().Transform().DeviceRect(Drawn().Object(number).box);
     return QRectF(0, 0, control_.Long("ClientWidth"), control_.Long("ClientHeight")).contains(shown);
   };
   ASSERT_FALSE(inView(drawn_));

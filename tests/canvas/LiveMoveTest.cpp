@@ -37,12 +37,12 @@ protected:
     QImage image(View().size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
-    Control().PaintClient(painter, View().rect());
+    Control().Placement().PaintClient(painter, View().rect());
     if (!GetParam()) {
       painter.setPen(QPen(Qt::black, 0, Qt::DashLine));
       for (DrawingObject outline : moved) {
         Translate(outline, offset.x, offset.y);
-        painter.drawPath(Control().Transform().Matrix().map(ShapePathOf(outline)));
+        painter.drawPath(Control().Placement().Transform().Matrix().map(ShapePathOf(outline)));
       }
     }
     static_cast<DrawingView&>(View()).PaintFocusFrame(painter);
@@ -69,16 +69,16 @@ TEST_P(LiveMoveTest, TheViewShowsAFreshPaintAtEveryStep) {
   AddCrowd(Control(), 256);
   control_.Set("EditMode", 11);
   const std::vector<int> numbers = {5, 29, 140, 200};
-  Control().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
+  Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
   std::vector<DrawingObject> moved;
   for (const int number : numbers) {
     moved.push_back(Drawn().Object(number));
   }
   // The rectangle 29 lies on top where it is grabbed.
   const Point grabbed{781, 90};
-  ASSERT_EQ(Control().ObjectAt(grabbed), 29);
+  ASSERT_EQ(Control().Placement().ObjectAt(grabbed), 29);
   Press(At(grabbed.x, grabbed.y));
-  const Point anchor = Control().Transform().ToLogical(At(grabbed.x, grabbed.y));
+  const Point anchor = Control().Placement().Transform().ToLogical(At(grabbed.x, grabbed.y));
 
   const std::vector<std::pair<Point, std::function<void()>>> steps = {
       {{40, 20}, nullptr},
@@ -96,7 +96,7 @@ TEST_P(LiveMoveTest, TheViewShowsAFreshPaintAtEveryStep) {
     const QPoint pixel = At(grabbed.x + to.x, grabbed.y + to.y);
     AwaitPaint([&] { Hover(pixel); });
     // Where the pixel under the mouse takes the objects.
-    const Point at = Control().Transform().ToLogical(pixel);
+    const Point at = Control().Placement().Transform().ToLogical(pixel);
     const Point offset{at.x - anchor.x, at.y - anchor.y};
     ExpectFreshEverywhere(FreshPaint(moved, offset), when);
     if (interruption) {

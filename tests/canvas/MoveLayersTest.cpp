@@ -2,6 +2,7 @@
 #include "CrowdedDrawing.h"
 #include "PictureComparison.h"
 
+#include "canvas/automation/DrawingControl.h"
 #include "canvas/view/MoveLayers.h"
 
 #include <QImage>
@@ -30,19 +31,19 @@ const std::vector<Point> kPath = {{0, 0}, {8, 4}, {60, -40}, {-152, 200}, {400, 
 class LiveMove {
 public:
   LiveMove(DrawingControl& control, std::vector<int> numbers)
-      : control_(control), numbers_(std::move(numbers)), layers_(control, numbers_) {
+      : control_(control), numbers_(std::move(numbers)), layers_(control.Document(), control.Placement(), numbers_) {
     for (const int number : numbers_) {
-      starts_.push_back(GeometryOf(control.GetDrawing().Object(number)));
+      starts_.push_back(GeometryOf(control.Document().GetDrawing().Object(number)));
     }
   }
 
   void To(Point offset) {
-    const std::uint64_t before = control_.GetDrawing().Revision();
-    control_.EditObjects(numbers_, [&](DrawingObject& object, std::size_t i) {
+    const std::uint64_t before = control_.Document().GetDrawing().Revision();
+    control_.Document().EditObjects(numbers_, [&](DrawingObject& object, std::size_t i) {
       SetGeometry(object, starts_[i]);
       Translate(object, offset.x, offset.y);
     });
-    layers_.Moved(offset, before, control_.GetDrawing().Revision());
+    layers_.Moved(offset, before, control_.Document().GetDrawing().Revision());
   }
 
   MoveLayers& Layers() { return layers_; }
@@ -61,11 +62,11 @@ public:
   DrawingControl& Control() { return control_.Control(); }
 
   void Select(const std::vector<int>& numbers) {
-    Control().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
+    Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
   }
 
   QImage Blank(double ratio) {
-    const QSize client = Control().ClientSize();
+    const QSize client = Control().Placement().ClientSize();
     QImage image((QSizeF(client) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(kMarker);
@@ -74,7 +75,7 @@ public:
   QImage Fresh(double ratio = 1) {
     QImage image = Blank(ratio);
     QPainter painter(&image);
-    Control().PaintClient(painter, QRect(QPoint(0, 0), Control().ClientSize()));
+    Control().Placement().PaintClient(painter, QRect(QPoint(0, 0), Control().Placement().ClientSize()));
     return image;
   }
   // What the layers show of the whole client area; a null image when they
@@ -82,13 +83,13 @@ public:
   QImage FromLayers(MoveLayers& layers, double ratio = 1) {
     QImage image = Blank(ratio);
     QPainter painter(&image);
-    return layers.Paint(painter, QRect(QPoint(0, 0), Control().ClientSize())) ? image : QImage();
+    return layers.Paint(painter, QRect(QPoint(0, 0), Control().Placement().ClientSize())) ? image : QImage();
   }
 
   ControlDriver control_;
 
 protected:
-  void SetUp() override { Control().SetClientSize({500, 500}); }
+  void SetUp() override { Control().Placement().SetClientSize({500, 500}); }
 };
 
 struct PictureCase {
@@ -125,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"at twice the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 2},
         PictureCase{"at one and a half times the pixels", [](MoveLayersTest&) {}, {60, 133, 251}, 1.5},
         PictureCase{"hovered object that moves",
-                    [](MoveLayersTest& test) { test.Control().SetHoveredObject(133); },
+                    [](MoveLayersTest& test) { test.Control().Document().SetHoveredObject(133); },
                     {60, 133, 251}},
         PictureCase{"hovered and selected objects that stay",
                     [](MoveLayersTest& test) {
-                      test.Control().SetHoveredObject(134);
+                      test.Control().Document().SetHoveredObject(134);
                       test.Select({2, 132, 140});
                     },
                     {60, 133, 251}},
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {5, 100, 256}},
         PictureCase{"nothing that moves, as while outlines move over the drawing",
                     [](MoveLayersTest& test) {
-                      test.Control().SetHoveredObject(134);
+                      test.Control().Document().SetHoveredObject(134);
                       test.Select({2, 132, 140});
                     },
                     {}},
@@ -195,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                            test.control_.Set("FillColor", 0x0000FF);
                          }},
             Interruption{"the selection of an object that stays", [](MoveLayersTest& test) { test.Select({34}); }},
-            Interruption{"the hovered object", [](MoveLayersTest& test) { test.Control().SetHoveredObject(34); }},
+            Interruption{"the hovered object",
+                         [](MoveLayersTest& test) { test.Control().Document().SetHoveredObject(34); }},
             Interruption{"the page's colour",
                          [](MoveLayersTest& test) { test.control_.Set("PicBackColor", 0xC0F0F0); }},
             Interruption{"the zoom",
@@ -204,13 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
                          [](MoveLayersTest& test) { test.control_.InvokeId(7, ole::DISPATCH_METHOD, {R8(100)}); }},
             Interruption{"the view's size",
                          [](MoveLayersTest& test) {
-                           test.Control().SetClientSize({400, 500});
+                           test.Control().Placement().SetClientSize({400, 500});
                          }}),
         testing::Bool()));
 
 TEST_F(MoveLayersTest, WhileNothingMovesAChangeIsShownAtOnce) {
   AddCrowd(Control(), kCrowd);
-  MoveLayers layers(Control(), {});
+  MoveLayers layers(Control().Document(), Control().Placement(), {});
   ASSERT_FALSE(FromLayers(layers).isNull());
   control_.Set("ObjNumber", 34);
   control_.Set("FillColor", 0x00FF00);
@@ -241,7 +243,7 @@ TEST_F(MoveLayersTest, LeaveThePaintingToTheControlWhereTheyCannotShowTheStep) {
   move.To({6, 2});
   EXPECT_TRUE(PicturesMatch(FromLayers(move.Layers()), Fresh())) << "a whole pixel again";
 
-  Control().EditObject(49, [](DrawingObject& object) { object.fill.style = 4; });
+  Control().Document().EditObject(49, [](DrawingObject& object) { object.fill.style = 4; });
   LiveMove hatched(Control(), {11, 49});
   hatched.To({20, 10});
   EXPECT_TRUE(FromLayers(hatched.Layers()).isNull()) << "a hatching keeps to the device, not to the object";

@@ -213,34 +213,34 @@ protected:
 
 TEST_F(PictureFileTest, SavesAndLoadsTheDrawing) {
   ASSERT_EQ(Save("drawing.mdd", 0).status, ole::S_OK);
-  const Drawing saved = control_.Control().GetDrawing();
+  const Drawing saved = control_.Control().Document().GetDrawing();
   control_.Call("Clear");
   control_.Set("PicWidth", 300);
   CallResult loaded = control_.Get("LoadPicture", {Str(PathOf("drawing.mdd")), I4(0), I4(0)});
   ASSERT_EQ(loaded.status, ole::S_OK) << loaded.description;
   EXPECT_EQ(loaded.Long(), 1);
-  EXPECT_TRUE(control_.Control().GetDrawing() == saved);
+  EXPECT_TRUE(control_.Control().Document().GetDrawing() == saved);
   EXPECT_EQ(control_.Long("ObjNumber"), 0) << "a replaced drawing has no current object";
 
   control_.Set("PicWidth", 300);
   ASSERT_EQ(control_.Get("LoadPicture", {Str(PathOf("drawing.mdd")), I4(1), Omitted()}).status, ole::S_OK);
-  EXPECT_EQ(control_.Control().GetDrawing().Count(), 4) << "merged on top";
+  EXPECT_EQ(control_.Control().Document().GetDrawing().Count(), 4) << "merged on top";
   EXPECT_EQ(control_.Long("PicWidth"), 300) << "a merge keeps the picture settings";
   ASSERT_EQ(control_.Get("LoadPicture", {Str(PathOf("drawing.mdd")), I4(0), I4(1)}).status, ole::S_OK);
-  EXPECT_EQ(control_.Control().GetDrawing().Count(), 2);
+  EXPECT_EQ(control_.Control().Document().GetDrawing().Count(), 2);
   EXPECT_EQ(control_.Long("PicWidth"), 300) << "settings 1 keeps the control's";
 
   control_.Set("ObjNumber", 1);
   control_.Set("ObjSelected", 1);
   ASSERT_EQ(Save("selection.mdd", 0, 1).status, ole::S_OK);
   control_.Get("LoadPicture", {Str(PathOf("selection.mdd"))});
-  EXPECT_EQ(control_.Control().GetDrawing().Count(), 1) << "only the selected objects were saved";
+  EXPECT_EQ(control_.Control().Document().GetDrawing().Count(), 1) << "only the selected objects were saved";
 }
 
 TEST_F(PictureFileTest, AFileThatCannotBeReadLeavesTheDrawingAsItWas) {
   std::vector<MalformedCase> files = MalformedFiles();
   files.push_back({"missing", {}, "Cannot read"});
-  const Drawing before = control_.Control().GetDrawing();
+  const Drawing before = control_.Control().Document().GetDrawing();
   for (const MalformedCase& malformed : files) {
     const QString path = folder_.filePath(QString("bad-") + malformed.what);
     if (std::string(malformed.what) != "missing") {
@@ -251,7 +251,7 @@ TEST_F(PictureFileTest, AFileThatCannotBeReadLeavesTheDrawingAsItWas) {
     const CallResult result = control_.Get("LoadPicture", {Str(path.toStdString()), I4(0), I4(0)});
     EXPECT_EQ(result.status, ole::DISP_E_EXCEPTION) << malformed.what;
     EXPECT_NE(result.description.find(malformed.reason), std::string::npos) << result.description;
-    EXPECT_TRUE(control_.Control().GetDrawing() == before) << malformed.what;
+    EXPECT_TRUE(control_.Control().Document().GetDrawing() == before) << malformed.what;
   }
   EXPECT_EQ(control_.Long("ObjNumber"), 2);
 }
@@ -265,7 +265,7 @@ TEST_F(PictureFileTest, TakesAFileNameMadeOfDigits) {
   QDir::setCurrent(previous);
   EXPECT_EQ(saved.status, ole::S_OK) << saved.description;
   EXPECT_EQ(loaded.status, ole::S_OK) << loaded.description;
-  EXPECT_EQ(control_.Control().GetDrawing().Count(), 2);
+  EXPECT_EQ(control_.Control().Document().GetDrawing().Count(), 2);
 }
 
 TEST_F(PictureFileTest, ExportsEveryFormat) {
@@ -301,7 +301,7 @@ TEST_F(PictureFileTest, ExportsEveryFormat) {
 }
 
 TEST_F(PictureFileTest, TheClippedSaveWritesTheVisibleAreaAsOnScreen) {
-  control_.Control().SetClientSize(QSize(500, 400));
+  control_.Control().Placement().SetClientSize(QSize(500, 400));
   control_.Set("PictureType", 14);
   control_.Set("ExportOptions", 9);
   control_.Put("ClipLeft", Str("50"));

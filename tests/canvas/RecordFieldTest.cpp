@@ -150,7 +150,7 @@ TEST(RecordFieldTest, EveryPictureFieldIsWrittenAndReadThroughAMember) {
     ASSERT_EQ(written.status, ole::S_OK) << member << ": " << written.description;
     EXPECT_TRUE(ReadsAs(control.Get(member), expected, field)) << member;
   }
-  EXPECT_TRUE(control.Control().GetDrawing().Picture() == expected);
+  EXPECT_TRUE(control.Control().Document().GetDrawing().Picture() == expected);
 }
 
 TEST(RecordFieldTest, EveryTextFieldIsWrittenAndReadThroughAMemberOfTheCurrentTextObject) {
@@ -163,7 +163,7 @@ TEST(RecordFieldTest, EveryTextFieldIsWrittenAndReadThroughAMemberOfTheCurrentTe
     ASSERT_EQ(written.status, ole::S_OK) << field.member << ": " << written.description;
     EXPECT_TRUE(ReadsAs(control.Get(field.member), expected, field)) << field.member;
   }
-  EXPECT_TRUE(control.Control().GetDrawing().Object(1).text == expected);
+  EXPECT_TRUE(control.Control().Document().GetDrawing().Object(1).text == expected);
 }
 
 TEST(DrawingControlMembersTest, EveryMemberHasANameAndADispatchIdentifierOfItsOwn) {

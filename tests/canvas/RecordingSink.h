@@ -20,16 +20,6 @@ struct FiredEvent {
 // callback inside each delivery, as the container's event callback does.
 class RecordingSink final : public ole::ComObject<RecordingSink, ole::IEventSink> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IEventSink) {
-      AddRef();
-      *object = static_cast<ole::IEventSink*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-
   ole::HRESULT FireEvent(ole::DISPID event, const ole::OLECHAR* name, ole::DISPPARAMS* params) override {
     FiredEvent fired{event, ole::Utf8FromUtf16(name), {}};
     for (std::uint32_t i = params->cArgs; i-- > 0;) {

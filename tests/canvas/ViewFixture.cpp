@@ -43,7 +43,7 @@ void ViewFixture::TearDown() {
   }
 }
 
-QPoint ViewFixture::At(double x, double y) { return Control().Transform().ToDevice(Point{x, y}).toPoint(); }
+QPoint ViewFixture::At(double x, double y) { return Control().Placement().Transform().ToDevice(Point{x, y}).toPoint(); }
 
 void ViewFixture::Hover(QPoint at, Qt::KeyboardModifiers modifiers) {
   pointer_ = at;

@@ -22,7 +22,7 @@ protected:
   void TearDown() override;
 
   DrawingControl& Control() { return control_.Control(); }
-  const Drawing& Drawn() { return Control().GetDrawing(); }
+  const Drawing& Drawn() { return Control().Document().GetDrawing(); }
   QWidget& View() { return *view_; }
   // The parent that the view fills.
   QWidget& Slot() { return slot_; }

@@ -40,7 +40,7 @@ protected:
             static_cast<double>(control_.Long("ClientToLogicY", {I4(pixel.y())}))};
   }
   QPointF ClientCentre() { return QRectF(0, 0, control_.Long("ClientWidth"), control_.Long("ClientHeight")).center(); }
-  QRect PageOnView() { return Control().Transform().DeviceRect(Drawn().Picture().Page()).toRect(); }
+  QRect PageOnView() { return Control().Placement().Transform().DeviceRect(Drawn().Picture().Page()).toRect(); }
   // Where a part of a scroll bar lies on it, as its style lays it out.
   QRect PartOf(QScrollBar& bar, QStyle::SubControl part) {
     QStyleOptionSlider option;
@@ -122,7 +122,7 @@ TEST_F(ViewNavigationTest, TheBarsTheKeysAndTheOffsetsScrollTheView) {
   QScrollBar& down = Bar(Qt::Vertical);
   QScrollBar& across = Bar(Qt::Horizontal);
   ASSERT_TRUE(down.isVisible());
-  const double scale = Control().Transform().ScaleY();
+  const double scale = Control().Placement().Transform().ScaleY();
   const QPoint middle(200, 200);
 
   // A click in the trough below the handle scrolls a page down.
@@ -179,7 +179,7 @@ TEST_F(ViewNavigationTest, TheWheelScrollsNotchedOrSmoothAndShiftTurnsItAcross) 
   Wheel(over, {-120, 0}, Qt::ShiftModifier);
   EXPECT_EQ(across.value(), 6 * across.singleStep()) << "also where the system turned the wheel across";
   EXPECT_EQ(down.value(), 30);
-  EXPECT_NEAR(Real("PicXOfs"), across.value() / Control().Transform().ScaleX(), 1);
+  EXPECT_NEAR(Real("PicXOfs"), across.value() / Control().Placement().Transform().ScaleX(), 1);
 }
 
 TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
@@ -191,12 +191,12 @@ TEST_F(ViewNavigationTest, CtrlWheelZoomsAboutThePointUnderTheMouse) {
   const Turn turns[] = {{{0, 120}, {}}, {{0, 240}, {}}, {{0, 48}, {0, 60}}, {{0, -120}, {}}};
   for (const Turn& turn : turns) {
     SCOPED_TRACE(testing::Message() << "turned " << turn.angle.y() << ", pixels " << turn.pixels.y());
-    const Point before = Control().Transform().ToLogical(over);
+    const Point before = Control().Placement().Transform().ToLogical(over);
     const double zoom = Real("ZoomFactor");
     Wheel(over, turn.angle, Qt::ControlModifier, turn.pixels);
     EXPECT_NE(Real("ZoomFactor"), zoom);
     EXPECT_EQ(Real("ZoomFactor") > zoom, turn.angle.y() > 0) << "away from the person zooms in";
-    const Point after = Control().Transform().ToLogical(over);
+    const Point after = Control().Placement().Transform().ToLogical(over);
     EXPECT_NEAR(after.x, before.x, 0.5);
     EXPECT_NEAR(after.y, before.y, 0.5);
   }
@@ -223,9 +223,9 @@ TEST_F(ViewNavigationTest, CtrlWheelKeepsThePointUnderTheMouseWhereThePageStands
     Key(Qt::Key_0, Qt::ControlModifier);
     const QPoint over = At(target.x, target.y);
     const auto notch = [&](int angle) {
-      const Point before = Control().Transform().ToLogical(over);
+      const Point before = Control().Placement().Transform().ToLogical(over);
       Wheel(over, {0, angle}, Qt::ControlModifier);
-      const QPointF after = Control().Transform().ToDevice(before);
+      const QPointF after = Control().Placement().Transform().ToDevice(before);
       EXPECT_NEAR(after.x(), over.x(), 1);
       EXPECT_NEAR(after.y(), over.y(), 1);
     };
@@ -274,7 +274,7 @@ TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
   across.setValue(across.maximum() / 2);
   down.setValue(down.maximum() / 2);
   const QRect corner(down.x(), across.y(), down.width(), across.height());
-  ASSERT_EQ(Drawn().TopmostAt(Control().Transform().ToLogical(corner.center()), 0, true), 1)
+  ASSERT_EQ(Drawn().TopmostAt(Control().Placement().Transform().ToLogical(corner.center()), 0, true), 1)
       << "the rectangle lies under the corner";
   const QImage image = View().grab().toImage();
   const QColor background = View().palette().color(QPalette::Window);
@@ -325,13 +325,13 @@ TEST_F(ViewNavigationTest, TheViewShowsTheStylesFocusFrameWhileItHasTheFocus) {
 
 TEST_F(ViewNavigationTest, CtrlPlusAndMinusZoomAboutTheCentreAndCtrlZeroFitsThePage) {
   control_.Set("AutoScale", 0);
-  const Point before = Control().Transform().ToLogical(ClientCentre());
+  const Point before = Control().Placement().Transform().ToLogical(ClientCentre());
   Key(Qt::Key_Plus, Qt::ControlModifier);
   Key(Qt::Key_Plus, Qt::ControlModifier);
   EXPECT_GT(Real("ZoomFactor"), 1.5);
   Key(Qt::Key_Minus, Qt::ControlModifier);
   EXPECT_GT(Real("ZoomFactor"), 1.2);
-  const Point after = Control().Transform().ToLogical(ClientCentre());
+  const Point after = Control().Placement().Transform().ToLogical(ClientCentre());
   EXPECT_NEAR(after.x, before.x, 0.5);
   EXPECT_NEAR(after.y, before.y, 0.5);
 

@@ -34,14 +34,18 @@ class DemoProgramCase(unittest.TestCase):
 
     screen_size = (1280, 1024)
     program_environment = {}
+    # Whether the desktop has the accessibility bus, with a screen reader's
+    # word that it runs.
+    accessibility = False
 
     def setUp(self):
-        self.session = DesktopSession(*self.screen_size)
+        self.session = DesktopSession(*self.screen_size, accessibility=self.accessibility)
         self.session.start()
         self.addCleanup(self.session.stop)
         self.display = self.session.display
         self.addCleanup(self.keep_the_screen_of_a_failure)
         self.input = RealInput(self.display)
+        self.before_the_program_starts()
         self.program = ProgramUnderTest(self.session, demo_executable(), self.program_environment)
         self.program.wait_for_main_window(MAIN_WINDOW_TITLE)
         self.program.wait_until_active()
@@ -49,6 +53,10 @@ class DemoProgramCase(unittest.TestCase):
                                            "the drawing's samples to be shown")
         self.page = DemoPage(self.opening)
         self.view = self.page.view(self.opening, self.background())
+
+    def before_the_program_starts(self):
+        """What a test case runs on the desktop before the program: none
+        here."""
 
     def keep_the_screen_of_a_failure(self):
         folder = os.environ.get(SCREENS_VARIABLE)

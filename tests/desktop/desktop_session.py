@@ -1,5 +1,7 @@
 """A private desktop for the program: an X server of its own (Xvfb), a
-D-Bus session bus of its own and the xfwm4 window manager on both.
+D-Bus session bus of its own and the xfwm4 window manager on both; when
+asked, the accessibility bus with its registry, switched on as a running
+screen reader switches it on.
 
 Everything it starts writes into one temporary home folder, so that no run
 reads or changes the settings of the person or of another run, and nothing
@@ -17,11 +19,20 @@ from waiting import wait_until
 
 # What a desktop needs; a machine without one of them cannot run these tests.
 REQUIRED_PROGRAMS = ("Xvfb", "dbus-daemon", "xfwm4")
+# What the accessibility bus needs on top: Debian's at-spi2-core keeps its
+# programs out of the PATH, and dbus-send asks the buses.
+ACCESSIBILITY_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+ACCESSIBILITY_REGISTRY = "/usr/libexec/at-spi2-registryd"
 
 
-def missing_programs():
+def missing_programs(accessibility=False):
     """The programs a desktop needs that this machine lacks."""
-    return [name for name in REQUIRED_PROGRAMS if shutil.which(name) is None]
+    names = REQUIRED_PROGRAMS + (("dbus-send",) if accessibility else ())
+    missing = [name for name in names if shutil.which(name) is None]
+    if accessibility:
+        missing += [path for path in (ACCESSIBILITY_BUS_LAUNCHER, ACCESSIBILITY_REGISTRY)
+                    if not os.access(path, os.X_OK)]
+    return missing
 
 
 def _read_line_from(descriptor):
@@ -37,17 +48,21 @@ def _read_line_from(descriptor):
 
 
 class DesktopSession:
-    """Xvfb, a session bus and xfwm4. Use as a context manager or call
-    start() and stop(). environment() is what a program started on this
-    desktop needs on top of its own environment."""
+    """Xvfb, a session bus and xfwm4, and with accessibility=True the
+    accessibility bus, its registry and the session's word that a screen
+    reader runs. Use as a context manager or call start() and stop().
+    environment() is what a program started on this desktop needs on top of
+    its own environment."""
 
-    def __init__(self, width=1280, height=1024, dpi=96):
+    def __init__(self, width=1280, height=1024, dpi=96, accessibility=False):
         self.width = width
         self.height = height
         self.dpi = dpi
+        self.accessibility = accessibility
         self.home = None
         self.display_name = None
         self.bus_address = None
+        self.accessibility_bus_address = None
         self.display = None
         self._processes = []
 
@@ -65,6 +80,8 @@ class DesktopSession:
         try:
             self._start_x_server()
             self._start_session_bus()
+            if self.accessibility:
+                self._start_accessibility_bus()
             self._start_window_manager()
         except BaseException:
             self.stop()
@@ -146,6 +163,34 @@ class DesktopSession:
         if not self.bus_address:
             raise RuntimeError("the session bus did not start (exit status %s)" % process.poll())
 
+    def _start_accessibility_bus(self):
+        # As on a desktop with a screen reader: the launcher owns org.a11y.Bus
+        # on the session bus and runs the accessibility bus, the registry
+        # joins that bus and relays which events listeners want, and the
+        # reader's ScreenReaderEnabled tells toolkits to come onto the bus.
+        self.spawn([ACCESSIBILITY_BUS_LAUNCHER, "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.accessibility_bus_address = wait_until(self._accessibility_bus_address,
+                                                    what="the accessibility bus to start")
+        self.spawn([ACCESSIBILITY_REGISTRY], extra_environment={"AT_SPI_BUS_ADDRESS": self.accessibility_bus_address},
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self._registry_running, what="the accessibility registry to start")
+        self._session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                               "string:org.a11y.Status", "string:ScreenReaderEnabled", "variant:boolean:true")
+
+    def _accessibility_bus_address(self):
+        # Asking org.a11y.Bus before the launcher owns it would have the
+        # session bus start a launcher of its own.
+        if not _name_has_owner("--bus=" + self.bus_address, "org.a11y.Bus"):
+            return None
+        return self._session_bus_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress").stdout.strip()
+
+    def _registry_running(self):
+        return _name_has_owner("--bus=" + self.accessibility_bus_address, "org.a11y.atspi.Registry")
+
+    def _session_bus_call(self, destination, path, method, *arguments, check=True):
+        return _bus_call("--bus=" + self.bus_address, destination, path, method, *arguments, check=check)
+
     def _start_window_manager(self):
         # Its own accessibility is none of the tests' business; without it
         # the bus starts no accessibility bus until a program asks for one.
@@ -161,6 +206,18 @@ class DesktopSession:
         root = self.display.screen().root
         return (self.display.get_selection_owner(screen_selection) != 0
                 and root.get_full_property(check, 0) is not None)
+
+
+def _bus_call(bus, destination, path, method, *arguments, check=True):
+    """Calls a method on a bus with dbus-send and returns its answer."""
+    return subprocess.run(["dbus-send", bus, "--print-reply=literal", "--dest=" + destination, path, method]
+                          + list(arguments), capture_output=True, text=True, check=check)
+
+
+def _name_has_owner(bus, name):
+    answer = _bus_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                       "string:" + name)
+    return answer.stdout.split()[-1:] == ["true"]
 
 
 def _end(process):

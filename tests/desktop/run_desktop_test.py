@@ -19,8 +19,8 @@ def missing_requirements():
     return missing_programs()
 
 
-def main(test_name):
-    missing = missing_requirements()
+def main(test_name, requirements_missing=missing_requirements):
+    missing = requirements_missing()
     if missing:
         print("Skipped: this machine lacks %s" % ", ".join(missing))
         return SKIPPED

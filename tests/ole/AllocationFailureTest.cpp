@@ -168,14 +168,7 @@ TEST(AllocationFailureTest, VariantChangeTypeAnswersOutOfMemoryAndKeepsTheDestin
   }
 }
 
-class CountedObject : public ComObject<CountedObject, IUnknown> {
-public:
-  HRESULT QueryInterface(const IID&, void** object) override {
-    AddRef();
-    *object = static_cast<IUnknown*>(this);
-    return S_OK;
-  }
-};
+class CountedObject : public ComObject<CountedObject, IUnknown> {};
 
 TEST(AllocationFailureTest, CreateInstanceAnswersOutOfMemoryWhenTheComponentCannotBeMade) {
   ClassRegistry& registry = ClassRegistry::Instance();

@@ -1,5 +1,6 @@
 #include "platform/ole/ComObject.h"
 #include "platform/ole/ComPtr.h"
+#include "platform/ole/EventSink.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ inline constexpr IID IID_ISecond{0x1, 0x2, 0x3, {4, 5, 6, 7, 8, 9, 10, 11}};
 
 class ISecond : public IUnknown {
 public:
+  static constexpr const IID& kIid = IID_ISecond;
+
   virtual int Value() = 0;
 
 protected:
@@ -21,18 +24,6 @@ public:
   explicit Tracked(int& liveCount) : liveCount_(liveCount) { ++liveCount_; }
   ~Tracked() override { --liveCount_; }
 
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *object = static_cast<IDispatch*>(this);
-    } else if (iid == IID_ISecond) {
-      *object = static_cast<ISecond*>(this);
-    } else {
-      *object = nullptr;
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
   HRESULT GetIDsOfNames(const IID&, const OLECHAR* const*, std::uint32_t, LCID, DISPID*) override { return E_NOTIMPL; }
   HRESULT Invoke(DISPID, const IID&, LCID, std::uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, std::uint32_t*) override {
     return E_NOTIMPL;
@@ -70,6 +61,33 @@ TEST(ComObject, LivesAsLongAsItHasReferences) {
   EXPECT_EQ(taken.Detach()->Release(), 1u) << "the constructor took a reference of its own";
   raw->Release();
   EXPECT_EQ(live, 0);
+}
+
+TEST(ComObject, AnswersEveryInterfaceItOffersAndIUnknownWithTheFirst) {
+  int live = 0;
+  auto object = ComPtr<IDispatch>::Adopt(new Tracked(live));
+  Tracked& tracked = *static_cast<Tracked*>(object.get());
+  const struct {
+    const IID& iid;
+    void* expected;
+    HRESULT status;
+  } cases[] = {
+      {IID_IUnknown, static_cast<IDispatch*>(&tracked), S_OK},
+      {IID_IDispatch, static_cast<IDispatch*>(&tracked), S_OK},
+      {IID_ISecond, static_cast<ISecond*>(&tracked), S_OK},
+      {IID_IEventSink, nullptr, E_NOINTERFACE},
+      {IID_NULL, nullptr, E_NOINTERFACE},
+  };
+  for (const auto& each : cases) {
+    void* answer = &live;
+    EXPECT_EQ(object->QueryInterface(each.iid, &answer), each.status);
+    EXPECT_EQ(answer, each.expected);
+    if (answer != nullptr) {
+      static_cast<IUnknown*>(answer)->Release();
+    }
+  }
+  EXPECT_EQ(tracked.ReferenceCount(), 1u) << "only an answer takes a reference";
+  EXPECT_EQ(object->QueryInterface(IID_IDispatch, nullptr), E_POINTER);
 }
 
 } // namespace

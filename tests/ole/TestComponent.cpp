@@ -11,16 +11,6 @@ namespace {
 
 class Answer final : public ole::ComObject<Answer, ole::IDispatch> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      AddRef();
-      *object = static_cast<ole::IDispatch*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-
   ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names, std::uint32_t count, ole::LCID,
                              ole::DISPID* ids) override {
     if (count == 1 && std::u16string_view(names[0]) == u"Answer") {

@@ -208,15 +208,6 @@ class Counted final : public ComObject<Counted, IUnknown> {
 public:
   explicit Counted(bool& alive) : alive_(alive) { alive_ = true; }
   ~Counted() override { alive_ = false; }
-  HRESULT QueryInterface(const IID& iid, void** object) override {
-    if (iid == IID_IUnknown) {
-      AddRef();
-      *object = static_cast<IUnknown*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
 
 private:
   bool& alive_;

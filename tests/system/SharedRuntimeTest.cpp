@@ -15,18 +15,7 @@
 namespace systest {
 namespace {
 
-class Answer final : public ole::ComObject<Answer, ole::IUnknown> {
-public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown) {
-      AddRef();
-      *object = static_cast<ole::IUnknown*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
-};
+class Answer final : public ole::ComObject<Answer, ole::IUnknown> {};
 
 TEST(SharedRuntimeTest, TheComponentCreatesThroughTheProgramsClassRegistry) {
   const RuntimeProbe* probe = RuntimeProbe::Loaded();

@@ -28,19 +28,6 @@ class ViewControl final : public ole::ComObject<ViewControl, ole::IDispatch, ole
 public:
   static inline int closed = 0;
 
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      *object = static_cast<ole::IDispatch*>(this);
-    } else if (iid == ole::IID_IControlView) {
-      *object = static_cast<ole::IControlView*>(this);
-    } else {
-      *object = nullptr;
-      return ole::E_NOINTERFACE;
-    }
-    AddRef();
-    return ole::S_OK;
-  }
-
   ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const*, std::uint32_t, ole::LCID,
                              ole::DISPID* ids) override {
     ids[0] = ole::DISPID_UNKNOWN;

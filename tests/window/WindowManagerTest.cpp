@@ -2,6 +2,7 @@
 #include "platform/window/TerminationSignals.h"
 #include "tests/support/WindowTestSupport.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -107,11 +108,13 @@ TEST_F(WindowManagerTest, ChosenControlsReachTheAcceptedHook) {
     QWidget* box = controller.GetWindow().ControlWidget(kCheckBox);
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::mouseClick(box, Qt::LeftButton);
+    // A screen reader ticks a check box through its toggle action.
+    QAccessible::queryAccessibleInterface(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     controller.GetWindow().MenuAction(kHelloItem)->trigger();
     controller.GetWindow().RequestClose();
   });
-  EXPECT_EQ(controller_.accepted, (std::vector<std::int16_t>{kCheckBox, kCheckBox, kHelloItem}));
-  EXPECT_EQ(values, (std::vector<std::int32_t>{1, 0, 0})) << "copied states follow the tick";
+  EXPECT_EQ(controller_.accepted, (std::vector<std::int16_t>{kCheckBox, kCheckBox, kCheckBox, kHelloItem}));
+  EXPECT_EQ(values, (std::vector<std::int32_t>{1, 0, 1, 1})) << "copied states follow the tick";
   EXPECT_EQ(controller_.windowEvents, std::vector<std::int32_t>{EVENT_CloseWindow});
   EXPECT_EQ(controller_.CurrentEvent(), 0) << "no event outside the hooks";
 }

@@ -33,15 +33,6 @@ public:
 
   std::vector<ReceivedArray> arrays;
 
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      AddRef();
-      *object = static_cast<ole::IDispatch*>(this);
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
   ole::HRESULT GetIDsOfNames(const ole::IID& iid, const ole::OLECHAR* const* names, std::uint32_t nameCount,
                              ole::LCID locale, ole::DISPID* ids) override {
     return recorder_->GetIDsOfNames(iid, names, nameCount, locale, ids);

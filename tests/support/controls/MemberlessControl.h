@@ -10,15 +10,6 @@ namespace testsupport {
 template <typename Derived>
 class MemberlessControl : public ole::ComObject<Derived, ole::IDispatch> {
 public:
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override {
-    if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-      *object = static_cast<ole::IDispatch*>(this);
-      this->AddRef();
-      return ole::S_OK;
-    }
-    *object = nullptr;
-    return ole::E_NOINTERFACE;
-  }
   ole::HRESULT GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const*, std::uint32_t, ole::LCID,
                              ole::DISPID*) override {
     return ole::DISP_E_UNKNOWNNAME;

@@ -284,16 +284,11 @@ ole::HRESULT RecordingControl::Fire(ole::DISPID event, std::u16string_view name,
 }
 
 ole::HRESULT RecordingControl::QueryInterface(const ole::IID& iid, void** object) {
-  if (iid == ole::IID_IUnknown || (iid == ole::IID_IDispatch && offersAutomation_)) {
-    *object = static_cast<ole::IDispatch*>(this);
-  } else if (iid == ole::IID_IEventSource) {
-    *object = static_cast<ole::IEventSource*>(this);
-  } else {
+  if (iid == ole::IID_IDispatch && !offersAutomation_ && object != nullptr) {
     *object = nullptr;
     return ole::E_NOINTERFACE;
   }
-  AddRef();
-  return ole::S_OK;
+  return ComObject::QueryInterface(iid, object);
 }
 
 ole::HRESULT RecordingControl::GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names, std::uint32_t nameCount,

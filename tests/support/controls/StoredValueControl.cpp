@@ -39,16 +39,6 @@ ole::ComPtr<StoredValueControl> StoredValueControl::Create() {
   return ole::ComPtr<StoredValueControl>::Adopt(new StoredValueControl);
 }
 
-ole::HRESULT StoredValueControl::QueryInterface(const ole::IID& iid, void** object) {
-  if (iid == ole::IID_IUnknown || iid == ole::IID_IDispatch) {
-    AddRef();
-    *object = static_cast<ole::IDispatch*>(this);
-    return ole::S_OK;
-  }
-  *object = nullptr;
-  return ole::E_NOINTERFACE;
-}
-
 ole::HRESULT StoredValueControl::GetIDsOfNames(const ole::IID&, const ole::OLECHAR* const* names,
                                                std::uint32_t nameCount, ole::LCID, ole::DISPID* ids) {
   if (nameCount != 1) {

@@ -21,7 +21,6 @@ public:
 
   std::int32_t FillColor() const { return fillColor_; }
 
-  ole::HRESULT QueryInterface(const ole::IID& iid, void** object) override;
   ole::HRESULT GetIDsOfNames(const ole::IID& iid, const ole::OLECHAR* const* names, std::uint32_t nameCount,
                              ole::LCID locale, ole::DISPID* ids) override;
   ole::HRESULT Invoke(ole::DISPID member, const ole::IID& iid, ole::LCID locale, std::uint16_t flags,

@@ -1,6 +1,6 @@
-#include "canvas/view/EditHistory.h"
+#include "canvas/document/EditHistory.h"
 
-#include "canvas/automation/DrawingControl.h"
+#include "canvas/document/DrawingDocument.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +13,7 @@ namespace {
 // either direction; undo and redo alternate, so each run flips the step.
 class Step : public QUndoCommand {
 public:
-  Step(EditHistory& history, DrawingControl& control) : history_(history), control_(control) {}
+  Step(EditHistory& history, DrawingDocument& document) : history_(history), document_(document) {}
 
   void redo() override { Run(); }
   void undo() override { Run(); }
@@ -22,8 +22,8 @@ protected:
   virtual bool Fits() const = 0;
   virtual void Flip() = 0;
 
-  const Drawing& drawing() const { return control_.GetDrawing(); }
-  DrawingControl& control() { return control_; }
+  const Drawing& drawing() const { return document_.GetDrawing(); }
+  DrawingDocument& document() { return document_; }
 
 private:
   void Run() {
@@ -35,7 +35,7 @@ private:
   }
 
   EditHistory& history_;
-  DrawingControl& control_;
+  DrawingDocument& document_;
 };
 
 // Objects that come and go: drawn ones (absent at first, so the first run
@@ -48,8 +48,8 @@ public:
     DrawingObject object;
   };
 
-  StructureStep(EditHistory& history, DrawingControl& control, std::vector<Entry> entries, bool present)
-      : Step(history, control), entries_(std::move(entries)), present_(present) {}
+  StructureStep(EditHistory& history, DrawingDocument& document, std::vector<Entry> entries, bool present)
+      : Step(history, document), entries_(std::move(entries)), present_(present) {}
 
 protected:
   bool Fits() const override {
@@ -65,11 +65,11 @@ protected:
     if (present_) {
       for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
         entry->object = drawing().Object(entry->number);
-        control().RemoveObject(entry->number);
+        document().RemoveObject(entry->number);
       }
     } else {
       for (const Entry& entry : entries_) {
-        control().InsertObject(entry.number, entry.object);
+        document().InsertObject(entry.number, entry.object);
       }
     }
     present_ = !present_;
@@ -82,8 +82,8 @@ private:
 
 class GeometryStep final : public Step {
 public:
-  GeometryStep(EditHistory& history, DrawingControl& control, std::vector<GeometryChange> changes)
-      : Step(history, control), changes_(std::move(changes)) {
+  GeometryStep(EditHistory& history, DrawingDocument& document, std::vector<GeometryChange> changes)
+      : Step(history, document), changes_(std::move(changes)) {
     for (const GeometryChange& change : changes_) {
       numbers_.push_back(change.number);
     }
@@ -101,7 +101,7 @@ protected:
   }
 
   void Flip() override {
-    control().EditObjects(numbers_, [&](DrawingObject& o, std::size_t i) {
+    document().EditObjects(numbers_, [&](DrawingObject& o, std::size_t i) {
       GeometryChange& change = changes_[i];
       SetGeometry(o, change.after);
       std::swap(change.before, change.after);
@@ -115,8 +115,8 @@ private:
 
 class TextStep final : public Step {
 public:
-  TextStep(EditHistory& history, DrawingControl& control, int number, std::string before, std::string after)
-      : Step(history, control), number_(number), before_(std::move(before)), after_(std::move(after)) {}
+  TextStep(EditHistory& history, DrawingDocument& document, int number, std::string before, std::string after)
+      : Step(history, document), number_(number), before_(std::move(before)), after_(std::move(after)) {}
 
 protected:
   bool Fits() const override {
@@ -128,7 +128,7 @@ protected:
   }
 
   void Flip() override {
-    control().EditObject(number_, [&](DrawingObject& o) { o.text.text = after_; });
+    document().EditObject(number_, [&](DrawingObject& o) { o.text.text = after_; });
     std::swap(before_, after_);
   }
 
@@ -141,8 +141,8 @@ private:
 } // namespace
 
 void EditHistory::Draw(DrawingObject object) {
-  const int number = control_.GetDrawing().Count() + 1;
-  Push(new StructureStep(*this, control_, {{number, std::move(object)}}, false));
+  const int number = document_.GetDrawing().Count() + 1;
+  Push(new StructureStep(*this, document_, {{number, std::move(object)}}, false));
 }
 
 void EditHistory::Delete(const std::vector<int>& numbers) {
@@ -151,21 +151,21 @@ void EditHistory::Delete(const std::vector<int>& numbers) {
   }
   std::vector<StructureStep::Entry> entries;
   for (const int number : numbers) {
-    entries.push_back({number, control_.GetDrawing().Object(number)});
+    entries.push_back({number, document_.GetDrawing().Object(number)});
   }
-  Push(new StructureStep(*this, control_, std::move(entries), true));
+  Push(new StructureStep(*this, document_, std::move(entries), true));
 }
 
 void EditHistory::Reshape(std::vector<GeometryChange> changes) {
   if (!changes.empty()) {
-    Push(new GeometryStep(*this, control_, std::move(changes)));
+    Push(new GeometryStep(*this, document_, std::move(changes)));
   }
 }
 
 void EditHistory::EditText(int number, std::string text) {
-  std::string before = control_.GetDrawing().Object(number).text.text;
+  std::string before = document_.GetDrawing().Object(number).text.text;
   if (before != text) {
-    Push(new TextStep(*this, control_, number, std::move(before), std::move(text)));
+    Push(new TextStep(*this, document_, number, std::move(before), std::move(text)));
   }
 }
 

@@ -9,7 +9,7 @@
 
 namespace canvas {
 
-class DrawingControl;
+class DrawingDocument;
 
 // One object's geometry before and after the person moved or resized it.
 struct GeometryChange {
@@ -25,7 +25,7 @@ struct GeometryChange {
 // Changes made by the automation client are not undone, and an undo never
 // brings back a state that the client has changed since:
 // - when the client changes which objects there are (AddObject, Clear,
-//   deleting through Action, LoadPicture), the control clears the history,
+//   deleting through Action, LoadPicture), the history is cleared,
 //   because the steps name objects by their numbers;
 // - before a step is undone or redone it checks that every object it
 //   concerns is still as the step left it or found it. If the client has
@@ -35,7 +35,7 @@ struct GeometryChange {
 // never conflict with a step, since no step restores them.
 class EditHistory {
 public:
-  explicit EditHistory(DrawingControl& control) : control_(control) {}
+  explicit EditHistory(DrawingDocument& document) : document_(document) {}
   EditHistory(const EditHistory&) = delete;
   EditHistory& operator=(const EditHistory&) = delete;
 
@@ -61,7 +61,7 @@ private:
   void Push(QUndoCommand* step);
   void ClearAfterConflict();
 
-  DrawingControl& control_;
+  DrawingDocument& document_;
   QUndoStack stack_;
   bool conflict_ = false;
 };

@@ -1,0 +1,1 @@
+#include "canvas/view/View.h"

@@ -1,0 +1,3 @@
+#include "canvas/model/Model.h"
+
+int ModelValue() { return 1; }

@@ -1,0 +1,1 @@
+#include "canvas/automation/Automation.h"

@@ -1,0 +1,5 @@
+#include "canvas/view/View.h"
+
+#include "canvas/document/Document.h"
+
+int ViewValue() { return DocumentValue() + 1; }
