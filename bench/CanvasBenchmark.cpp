@@ -162,7 +162,7 @@ void BM_Canvas_FreshPaint(benchmark::State& state) {
   // How many objects were painted, not hidden wholly by others.
   state.counters["painted"] = painted;
 }
-BENCHMARK(BM_Canvas_FreshPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_FreshPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_QtPeer_ScenePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -174,7 +174,7 @@ void BM_QtPeer_ScenePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ScenePaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPeer_ScenePaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The scale of the page fitted anew at each step of a window resize, which
 // shrinks the window to between half and all of its size: never the same
@@ -203,7 +203,12 @@ void BM_Canvas_ResizePaint(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Canvas_ResizePaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_QtPeer_ResizePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -217,7 +222,12 @@ void BM_QtPeer_ResizePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth * scale, kHeight * scale), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QtPeer_ResizePaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Points to hit test, the same for both.
 std::vector<QPointF> QueryPoints(double width, double height) {
@@ -245,7 +255,7 @@ void BM_Canvas_HitTest(benchmark::State& state) {
     benchmark::DoNotOptimize(drawing.TopmostAt({p.x(), p.y()}, 3, true));
   }
 }
-BENCHMARK(BM_Canvas_HitTest)->Arg(100000);
+BENCHMARK(BM_Canvas_HitTest)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_QtPeer_SceneItemAt(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kHitSide, kHitSide);
@@ -257,7 +267,7 @@ void BM_QtPeer_SceneItemAt(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.itemAt(points[next++ % points.size()], QTransform()));
   }
 }
-BENCHMARK(BM_QtPeer_SceneItemAt)->Arg(100000);
+BENCHMARK(BM_QtPeer_SceneItemAt)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_Canvas_SaveLoad(benchmark::State& state) {
   const canvas::Drawing drawing =
@@ -274,7 +284,7 @@ void BM_Canvas_SaveLoad(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_SaveLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_SaveLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Counts the events a control fires.
 class CountingSink final : public ole::ComObject<CountingSink, ole::IEventSink> {
