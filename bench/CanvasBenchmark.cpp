@@ -159,7 +159,7 @@ void BM_Canvas_FreshPaint(benchmark::State& state) {
     QPainter painter(&image);
     painted = canvas::DrawingPainter(drawing).Paint(painter, request);
   }
-  // How many objects were painted, not hidden wholly by others.
+  // How many objects were painted.
   state.counters["painted"] = painted;
 }
 BENCHMARK(BM_Canvas_FreshPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

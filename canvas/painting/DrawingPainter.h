@@ -100,6 +100,9 @@ public:
   // It changes nothing of the drawing, so that areas may be painted so on
   // several threads at once, each with its own painter.
   int Paint(QPainter& painter, const PaintRequest& request, const std::vector<int>& numbers) const;
+  // Whether painting the request draws the control's frame, which covers
+  // the outermost logical pixel of the painter's window.
+  bool ShowsFrame(const PaintRequest& request) const;
   // Paints the control's frame alone, where the request asks for it.
   void PaintFrame(QPainter& painter, const PaintRequest& request) const;
   // Whether painting the request covers every pixel of its area, whatever
@@ -129,7 +132,6 @@ public:
 
 private:
   void PaintBackground(QPainter& painter, const PaintRequest& request) const;
-  bool ShowsFrame(const PaintRequest& request) const;
   static void DrawFrame(QPainter& painter);
   void PaintDecorations(QPainter& painter, const PaintRequest& request, const std::vector<int>& painted) const;
 

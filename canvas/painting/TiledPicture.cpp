@@ -61,6 +61,12 @@ QRegion UnionOf(std::span<const QRect> rects) {
 
 bool IsWhole(double value) { return value == std::floor(value); }
 
+// The device pixels of a rectangle that its outermost logical pixel covers.
+QRegion EdgeBands(const QRect& rect, double pixelRatio) {
+  const int edge = static_cast<int>(std::ceil(pixelRatio));
+  return QRegion(rect) - QRegion(rect.adjusted(edge, edge, -edge, -edge));
+}
+
 // The pieces of a region that bands of the given height cut it into: the
 // rectangles of each band's part, or the rectangle around them where they
 // are many, so that a strip along an edge is not painted as the band's
@@ -116,6 +122,9 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
   MoveRaster(*shift);
   setting_ = moved;
   invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
+  if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
+    PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
+  }
 }
 
 void TiledPicture::Invalidate(const QRect& clientPixels) {
@@ -160,6 +169,15 @@ std::optional<QPoint> TiledPicture::Shift(const Setting& from, const Setting& to
   return QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
 }
 
+bool TiledPicture::FrameCoversWholePixels() const { return IsWhole(setting_->pixelRatio); }
+
+void TiledPicture::PaintOnRaster(const std::function<void(QPainter&)>& paint) {
+  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
+  device.setDevicePixelRatio(setting_->pixelRatio);
+  QPainter painter(&device);
+  paint(painter);
+}
+
 void TiledPicture::MoveRaster(QPoint shift) {
   const QRect all = raster_.rect();
   const QRect kept = all.intersected(all.translated(shift));
@@ -193,13 +211,15 @@ QRegion TiledPicture::ShownOtherwiseAfterMove(const DrawingPainter& drawing, con
   if (drawing.PaintsPagePattern(request)) {
     return all;
   }
-  // The control's frame lies along the raster's edges, where it was and
-  // where it is now.
-  const int edge = static_cast<int>(std::ceil(setting_->pixelRatio));
   std::vector<QRect> spots;
   const QRect moved = all.translated(shift);
-  for (const QRect& frame : {moved, all}) {
-    for (const QRect& band : QRegion(frame) - QRegion(frame.adjusted(edge, edge, -edge, -edge))) {
+  if (drawing.ShowsFrame(request)) {
+    // The frame moved with the raster and is to show along its edges
+    // again; where it covers whole device pixels, it is painted over what
+    // lies there.
+    const QRegion was = EdgeBands(moved, setting_->pixelRatio);
+    const QRegion is = EdgeBands(all, setting_->pixelRatio);
+    for (const QRect& band : FrameCoversWholePixels() ? was - is : was | is) {
       spots.push_back(band.intersected(all));
     }
   }

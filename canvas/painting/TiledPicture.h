@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -89,6 +90,11 @@ private:
   // the other; none when it does not simply move.
   static std::optional<QPoint> Shift(const Setting& from, const Setting& to);
   void MoveRaster(QPoint shift);
+  // Whether the control's frame, a logical pixel wide, covers whole device
+  // pixels of the raster.
+  bool FrameCoversWholePixels() const;
+  // Paints onto the raster as onto a device of the client area's size.
+  void PaintOnRaster(const std::function<void(QPainter&)>& paint);
   QRegion ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request, QPoint shift) const;
   bool Prepare(const Setting& setting);
   void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);
