@@ -19,7 +19,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <utility>
 
 namespace canvas {
 
@@ -56,23 +55,9 @@ void DrawingView::FillParent() {
 
 void DrawingView::ViewChanged() {
   scroller_->LayOut();
-  if (movingOverPage_) {
-    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
-  }
-  if (placement_.RepaintHeld()) {
-    return;
-  }
-  if (movingOverPage_) {
-    update();
-  } else {
+  if (!placement_.RepaintHeld()) {
     UpdateAll();
   }
-}
-
-void DrawingView::MoveOverPage(const std::function<void()>& move) {
-  const bool within = std::exchange(movingOverPage_, true);
-  move();
-  movingOverPage_ = within;
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {

@@ -11,7 +11,6 @@ class QWidget;
 
 namespace canvas {
 
-class DrawingView;
 class ViewPlacement;
 
 // The scroll bars of a drawing control's view, with the square of the
@@ -30,7 +29,7 @@ class ViewPlacement;
 // takes.
 class ViewScroller {
 public:
-  ViewScroller(ViewPlacement& placement, DrawingView& view);
+  ViewScroller(ViewPlacement& placement, QWidget& view);
 
   // Shows the bars that ScrollBars asks for while the page overflows the
   // view in their direction, gives the placement the client area that they
@@ -55,7 +54,7 @@ private:
   void ZoomAboutCentre(double factor);
 
   ViewPlacement& placement_;
-  DrawingView& view_;
+  QWidget& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   QWidget* corner_;
