@@ -21,16 +21,20 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -150,12 +154,15 @@ void BM_Canvas_FreshPaint(benchmark::State& state) {
       DrawingOf(MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight), kWidth, kHeight);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   const canvas::PaintRequest request{canvas::ViewTransform(1, 1, {0, 0}), QRectF(0, 0, kWidth, kHeight)};
+  int painted = 0;
   for (auto _ : state) {
     QPainter painter(&image);
-    benchmark::DoNotOptimize(canvas::DrawingPainter(drawing).Paint(painter, request));
+    painted = canvas::DrawingPainter(drawing).Paint(painter, request);
   }
+  // How many objects were painted.
+  state.counters["painted"] = painted;
 }
-BENCHMARK(BM_Canvas_FreshPaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_FreshPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_QtPeer_ScenePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -167,7 +174,7 @@ void BM_QtPeer_ScenePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ScenePaint)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPeer_ScenePaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The scale of the page fitted anew at each step of a window resize, which
 // shrinks the window to between half and all of its size: never the same
@@ -196,7 +203,12 @@ void BM_Canvas_ResizePaint(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Canvas_ResizePaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_QtPeer_ResizePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -210,7 +222,12 @@ void BM_QtPeer_ResizePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth * scale, kHeight * scale), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ResizePaint)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QtPeer_ResizePaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Points to hit test, the same for both.
 std::vector<QPointF> QueryPoints(double width, double height) {
@@ -238,7 +255,7 @@ void BM_Canvas_HitTest(benchmark::State& state) {
     benchmark::DoNotOptimize(drawing.TopmostAt({p.x(), p.y()}, 3, true));
   }
 }
-BENCHMARK(BM_Canvas_HitTest)->Arg(100000);
+BENCHMARK(BM_Canvas_HitTest)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_QtPeer_SceneItemAt(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kHitSide, kHitSide);
@@ -250,7 +267,7 @@ void BM_QtPeer_SceneItemAt(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.itemAt(points[next++ % points.size()], QTransform()));
   }
 }
-BENCHMARK(BM_QtPeer_SceneItemAt)->Arg(100000);
+BENCHMARK(BM_QtPeer_SceneItemAt)->Arg(1000)->Arg(10000)->Arg(100000);
 
 void BM_Canvas_SaveLoad(benchmark::State& state) {
   const canvas::Drawing drawing =
@@ -267,7 +284,7 @@ void BM_Canvas_SaveLoad(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_SaveLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_SaveLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Counts the events a control fires.
 class CountingSink final : public ole::ComObject<CountingSink, ole::IEventSink> {
@@ -284,7 +301,7 @@ public:
 // settings, full-window dragging among them, in a folder of its own.
 class ShownControl {
 public:
-  ShownControl(const std::vector<DrawingObject>& objects, int pageSide, QSize window, bool fullWindowDrag = true) {
+  ShownControl(const std::vector<DrawingObject>& objects, QSize page, QSize window, bool fullWindowDrag = true) {
     qputenv("XDG_CONFIG_HOME", settings_.path().toUtf8());
     sys::SystemParametersInfo(sys::SPI_SETDRAGFULLWINDOWS, fullWindowDrag ? 1 : 0, nullptr, sys::SPIF_UPDATEINIFILE);
     canvas::CreateDrawingControl(ole::IID_IDispatch, dispatch_.ReceiveVoid());
@@ -292,7 +309,7 @@ public:
     dispatch_->QueryInterface(ole::IID_IEventSource, source.ReceiveVoid());
     source->Advise(&sink_);
     for (const auto& [name, value] :
-         {std::pair{"AutoScale", 0}, std::pair{"PicWidth", pageSide}, std::pair{"PicHeight", pageSide},
+         {std::pair{"AutoScale", 0}, std::pair{"PicWidth", page.width()}, std::pair{"PicHeight", page.height()},
           std::pair{"EventMask", 51}, std::pair{"HotSpots", 1}}) {
       Put(name, value);
     }
@@ -326,6 +343,15 @@ public:
     ole::DISPPARAMS params{&argument, &named, 1, 1};
     dispatch_->Invoke(id, ole::IID_NULL, ole::LOCALE_SYSTEM_DEFAULT, ole::DISPATCH_PROPERTYPUT, &params, nullptr,
                       nullptr, nullptr);
+  }
+
+  // One notch of the wheel over the middle of the view, away from the
+  // person (up) or towards them (down).
+  void Wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(View().width() / 2.0, View().height() / 2.0);
+    QWheelEvent event(at, View().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&View(), &event);
   }
 
   void Mouse(QEvent::Type type, QPointF at, Qt::MouseButtons held) {
@@ -366,7 +392,7 @@ void BM_Canvas_HoverMove(benchmark::State& state) {
   for (DrawingObject& object : objects) {
     object.hotSpot = canvas::kHotSpotEvents | canvas::kHotSpotHandCursor | canvas::kHotSpotHighlight;
   }
-  ShownControl shown(objects, kHitSide, QSize(1200, 800));
+  ShownControl shown(objects, QSize(kHitSide, kHitSide), QSize(1200, 800));
   std::vector<QPointF> over;
   for (int y = 20; y < 800 && over.size() < 2; y += 7) {
     for (int x = 20; x < 1200 && over.size() < 2; x += 7) {
@@ -411,7 +437,7 @@ void DragSelection(benchmark::State& state, bool fullWindowDrag) {
   for (DrawingObject& object : objects) {
     object.selected = true;
   }
-  ShownControl shown(objects, kWidth, QSize(kWidth, kHeight), fullWindowDrag);
+  ShownControl shown(objects, QSize(kWidth, kWidth), QSize(kWidth, kHeight), fullWindowDrag);
   shown.Put("EditMode", canvas::kEditSelectMoveResize);
   const Point centre =
       shown.Control().Document().GetDrawing().Object(shown.Control().Document().GetDrawing().Count()).box.Centre();
@@ -429,12 +455,116 @@ BENCHMARK(BM_Canvas_OutlineDragMove)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_Canvas_ResizeDrag(benchmark::State& state) {
   std::vector<DrawingObject> objects = MixedObjects(static_cast<int>(state.range(0)), kWidth, kHeight);
   objects.back().selected = true;
-  ShownControl shown(objects, kWidth, QSize(kWidth, kHeight), true);
+  ShownControl shown(objects, QSize(kWidth, kWidth), QSize(kWidth, kHeight), true);
   shown.Put("EditMode", canvas::kEditSelectMoveResize);
   const Box frame = canvas::SelectionFrameOf(objects.back());
   DragSteps(state, shown, QPointF(frame.right, frame.bottom));
 }
 BENCHMARK(BM_Canvas_ResizeDrag)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Ctrl+wheel notches that zoom a page of the view's size in so far that
+// it overflows the view both ways, and the scale they give.
+constexpr int kZoomNotches = 3;
+const double kZoomedScale = std::pow(1.25, kZoomNotches);
+
+// The control with count mixed objects over a page of the view's size,
+// zoomed in about the middle by the wheel.
+class ZoomedControl : public ShownControl {
+public:
+  explicit ZoomedControl(int count)
+      : ShownControl(MixedObjects(count, kWidth, kHeight), QSize(kWidth, kHeight), QSize(kWidth, kHeight)) {
+    for (int notch = 0; notch < kZoomNotches; ++notch) {
+      Wheel(1, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+// The same scene in a QGraphicsView of the same size, zoomed as far about
+// the middle, smoothed as the control paints.
+class PeerView {
+public:
+  explicit PeerView(int count) : scene_(0, 0, kWidth, kHeight), view_(&scene_) {
+    scene_.setBackgroundBrush(Qt::white);
+    AddSceneItems(scene_, MixedObjects(count, kWidth, kHeight));
+    view_.setFrameShape(QFrame::NoFrame);
+    view_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    view_.resize(kWidth, kHeight);
+    view_.setTransform(QTransform::fromScale(kZoomedScale, kZoomedScale));
+    view_.show();
+    view_.centerOn(scene_.sceneRect().center());
+    QCoreApplication::processEvents();
+  }
+
+  QGraphicsView& View() { return view_; }
+  QWidget& Viewport() { return *view_.viewport(); }
+
+  void Wheel(int notches, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    const QPointF at(Viewport().width() / 2.0, Viewport().height() / 2.0);
+    QWheelEvent event(at, Viewport().mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&Viewport(), &event);
+  }
+
+private:
+  QGraphicsScene scene_;
+  QGraphicsView view_;
+};
+
+// The vertical scroll bar of a view.
+QScrollBar& VerticalBar(QWidget& view) {
+  for (QScrollBar* bar : view.findChildren<QScrollBar*>()) {
+    if (bar->orientation() == Qt::Vertical) {
+      return *bar;
+    }
+  }
+  std::abort();
+}
+
+// Notches of the wheel over the middle of a view, down and up in turn so
+// that every one scrolls, each from the wheel event until the view has
+// painted what it shows then; how far a notch scrolled, in pixels.
+template <class Shown>
+void ScrollSteps(benchmark::State& state, Shown& shown, QWidget& painted, QScrollBar& bar) {
+  // The zoom left the view between whole pixels of the scroll bar, where
+  // the first notch takes it.
+  shown.Wheel(1);
+  QCoreApplication::processEvents();
+  PaintCounter paints(painted);
+  int notches = -1;
+  int scrolled = 0;
+  for (auto _ : state) {
+    const int before = bar.value();
+    shown.Wheel(notches);
+    QCoreApplication::processEvents();
+    scrolled = std::abs(bar.value() - before);
+    notches = -notches;
+  }
+  state.counters["paints"] = benchmark::Counter(double(paints.count), benchmark::Counter::kAvgIterations);
+  state.counters["pixels"] = scrolled;
+}
+
+void BM_View_ScrollStep(benchmark::State& state) {
+  ZoomedControl shown(static_cast<int>(state.range(0)));
+  ScrollSteps(state, shown, shown.View(), VerticalBar(shown.View()));
+}
+BENCHMARK(BM_View_ScrollStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+void BM_QtPeer_ViewScrollStep(benchmark::State& state) {
+  PeerView peer(static_cast<int>(state.range(0)));
+  ScrollSteps(state, peer, peer.Viewport(), *peer.View().verticalScrollBar());
+}
+BENCHMARK(BM_QtPeer_ViewScrollStep)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

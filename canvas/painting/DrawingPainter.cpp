@@ -339,6 +339,36 @@ bool DrawingPainter::PaintsDevicePattern(const DrawingObject& object) {
   return IsClosedKind(object.kind) && IsDevicePattern(BrushStyleOf(object.fill.style));
 }
 
+bool DrawingPainter::LineDependsOnEdges(const DrawingObject& object, const ViewTransform& transform) {
+  const Qt::PenStyle style = PenStyleOf(object.line.style);
+  return style != Qt::NoPen &&
+         (style != Qt::SolidLine || object.line.width * std::sqrt(transform.ScaleX() * transform.ScaleY()) < 1);
+}
+
+bool DrawingPainter::PaintsPagePattern(const PaintRequest& request) const {
+  const PictureSettings& picture = drawing_.Picture();
+  return request.background && request.pageBackground && !picture.transparentBackground &&
+         IsDevicePattern(PageBrush(picture, QRectF()).style());
+}
+
+std::vector<QRect> DrawingPainter::PageBorderReach(const PaintRequest& request) const {
+  const PictureSettings& picture = drawing_.Picture();
+  if (!request.background || !request.controlLook || picture.pageLineStyle == kLineNone) {
+    return {};
+  }
+  const QRectF page = request.transform.DeviceRect(picture.Page()).normalized();
+  // The thinnest line is a device pixel wide at most, which a logical
+  // pixel covers.
+  const double half =
+      std::max(picture.pageLineWidth * std::max(request.transform.ScaleX(), request.transform.ScaleY()) / 2, 1.0) +
+      kAntialiasReach;
+  const auto band = [half](QPointF from, QPointF to) {
+    return QRectF(from, to).normalized().adjusted(-half, -half, half, half).toAlignedRect();
+  };
+  return {band(page.topLeft(), page.topRight()), band(page.bottomLeft(), page.bottomRight()),
+          band(page.topLeft(), page.bottomLeft()), band(page.topRight(), page.bottomRight())};
+}
+
 bool DrawingPainter::ShowsAnything(const DrawingObject& object) {
   const bool filled = IsClosedKind(object.kind) && object.fill.style != kFillNone;
   const bool lettered = object.kind == ObjectKind::Text && !object.text.text.empty();

@@ -90,6 +90,8 @@ public:
 
   explicit DrawingPainter(const Drawing& drawing) : drawing_(drawing) {}
 
+  const Drawing& GetDrawing() const { return drawing_; }
+
   // Paints the request's area and returns how many objects it painted.
   int Paint(QPainter& painter, const PaintRequest& request) const;
   // The objects that painting the request may paint, bottom to top.
@@ -98,6 +100,9 @@ public:
   // It changes nothing of the drawing, so that areas may be painted so on
   // several threads at once, each with its own painter.
   int Paint(QPainter& painter, const PaintRequest& request, const std::vector<int>& numbers) const;
+  // Whether painting the request draws the control's frame, which covers
+  // the outermost logical pixel of the painter's window.
+  bool ShowsFrame(const PaintRequest& request) const;
   // Paints the control's frame alone, where the request asks for it.
   void PaintFrame(QPainter& painter, const PaintRequest& request) const;
   // Whether painting the request covers every pixel of its area, whatever
@@ -110,6 +115,16 @@ public:
   // Whether the object's pixels depend on where it lies beyond being
   // shifted with it: a hatched fill is laid out from the device's origin.
   static bool PaintsDevicePattern(const DrawingObject& object);
+  // Whether the object's line is one that Qt draws differently where an
+  // edge of the device cuts it: dashed, or of the thinnest width at the
+  // transform's scale.
+  static bool LineDependsOnEdges(const DrawingObject& object, const ViewTransform& transform);
+  // Whether painting the request fills the page with a hatch pattern,
+  // which keeps to the device's pixels.
+  bool PaintsPagePattern(const PaintRequest& request) const;
+  // The pixels in which painting the request may draw the page's border:
+  // a band along each side of the page, none where it has no border.
+  std::vector<QRect> PageBorderReach(const PaintRequest& request) const;
   // Whether the object paints anything at all: a line, a fill or a text.
   static bool ShowsAnything(const DrawingObject& object);
   // The font a text object is painted with, sized in logical units.
@@ -117,7 +132,6 @@ public:
 
 private:
   void PaintBackground(QPainter& painter, const PaintRequest& request) const;
-  bool ShowsFrame(const PaintRequest& request) const;
   static void DrawFrame(QPainter& painter);
   void PaintDecorations(QPainter& painter, const PaintRequest& request, const std::vector<int>& painted) const;
 

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace canvas {
@@ -47,17 +49,38 @@ void RunSpread(const std::vector<std::function<void()>>& jobs) {
   finished->acquire(helpers);
 }
 
+// The region that rectangles cover, united in halves so that the work
+// grows little faster than their number.
+QRegion UnionOf(std::span<const QRect> rects) {
+  if (rects.size() <= 1) {
+    return rects.empty() ? QRegion() : QRegion(rects.front());
+  }
+  const std::size_t half = rects.size() / 2;
+  return UnionOf(rects.first(half)) | UnionOf(rects.subspan(half));
+}
+
 bool IsWhole(double value) { return value == std::floor(value); }
 
-// The pieces of a region that bands of the given height cut it into, each
-// as the rectangle around it.
+// The device pixels of a rectangle that its outermost logical pixel covers.
+QRegion EdgeBands(const QRect& rect, double pixelRatio) {
+  const int edge = static_cast<int>(std::ceil(pixelRatio));
+  return QRegion(rect) - QRegion(rect.adjusted(edge, edge, -edge, -edge));
+}
+
+// The pieces of a region that bands of the given height cut it into: the
+// rectangles of each band's part, or the rectangle around them where they
+// are many, so that a strip along an edge is not painted as the band's
+// whole width.
 std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
+  constexpr int kMaxRectsInBand = 8;
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
   for (int y = bounds.top() / bandHeight * bandHeight; y <= bounds.bottom(); y += bandHeight) {
     const QRegion piece = region.intersected(QRect(bounds.left(), y, bounds.width(), bandHeight));
-    if (!piece.isEmpty()) {
+    if (piece.rectCount() > kMaxRectsInBand) {
       pieces.push_back(piece.boundingRect());
+    } else {
+      pieces.insert(pieces.end(), piece.begin(), piece.end());
     }
   }
   return pieces;
@@ -85,6 +108,25 @@ bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPain
   return true;
 }
 
+void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& request) {
+  if (!setting_) {
+    return;
+  }
+  Setting moved = *setting_;
+  moved.transform = request.transform;
+  moved.client = request.deviceArea.toAlignedRect().size();
+  const std::optional<QPoint> shift = Shift(*setting_, moved);
+  if (!shift) {
+    return;
+  }
+  MoveRaster(*shift);
+  setting_ = moved;
+  invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
+  if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
+    PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
+  }
+}
+
 void TiledPicture::Invalidate(const QRect& clientPixels) {
   if (setting_) {
     invalid_ |= DevicePixels(clientPixels).intersected(raster_.rect());
@@ -104,6 +146,100 @@ bool TiledPicture::TakesRaster(const QPainter& painter, double pixelRatio) {
   return painter.paintEngine()->type() == QPaintEngine::Raster && painter.worldTransform().isIdentity() &&
          toDevice.type() <= QTransform::TxScale && toDevice.m11() == pixelRatio && toDevice.m22() == pixelRatio &&
          IsWhole(toDevice.dx()) && IsWhole(toDevice.dy());
+}
+
+std::optional<QPoint> TiledPicture::Shift(const Setting& from, const Setting& to) {
+  const ViewTransform& before = from.transform;
+  const ViewTransform& after = to.transform;
+  if (from.client != to.client || from.pixelRatio != to.pixelRatio || before.ScaleX() != after.ScaleX() ||
+      before.ScaleY() != after.ScaleY()) {
+    return std::nullopt;
+  }
+  // Far beyond any raster; also keeps the conversion to whole pixels defined.
+  constexpr double kFar = 1e9;
+  constexpr double kTolerance = 1e-6;
+  const double x = (before.Origin().x - after.Origin().x) * before.ScaleX() * from.pixelRatio;
+  const double y = (before.Origin().y - after.Origin().y) * before.ScaleY() * from.pixelRatio;
+  const double wholeX = std::round(x);
+  const double wholeY = std::round(y);
+  if (!(std::abs(x) < kFar && std::abs(y) < kFar) || std::abs(x - wholeX) > kTolerance ||
+      std::abs(y - wholeY) > kTolerance) {
+    return std::nullopt;
+  }
+  return QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
+}
+
+bool TiledPicture::FrameCoversWholePixels() const { return IsWhole(setting_->pixelRatio); }
+
+void TiledPicture::PaintOnRaster(const std::function<void(QPainter&)>& paint) {
+  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
+  device.setDevicePixelRatio(setting_->pixelRatio);
+  QPainter painter(&device);
+  paint(painter);
+}
+
+void TiledPicture::MoveRaster(QPoint shift) {
+  const QRect all = raster_.rect();
+  const QRect kept = all.intersected(all.translated(shift));
+  if (!kept.isEmpty()) {
+    constexpr qsizetype kBytesPerPixel = 4;
+    uchar* const bits = raster_.bits();
+    const qsizetype bytesPerLine = raster_.bytesPerLine();
+    const auto moveRow = [&](int y) {
+      std::memmove(bits + y * bytesPerLine + kept.left() * kBytesPerPixel,
+                   bits + (y - shift.y()) * bytesPerLine + (kept.left() - shift.x()) * kBytesPerPixel,
+                   static_cast<std::size_t>(kept.width() * kBytesPerPixel));
+    };
+    // Rows go in the order that reads each before it is written over.
+    if (shift.y() > 0) {
+      for (int y = kept.bottom(); y >= kept.top(); --y) {
+        moveRow(y);
+      }
+    } else {
+      for (int y = kept.top(); y <= kept.bottom(); ++y) {
+        moveRow(y);
+      }
+    }
+  }
+  invalid_.translate(shift);
+  invalid_ = (invalid_ & all) | (QRegion(all) - QRegion(kept));
+}
+
+QRegion TiledPicture::ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request,
+                                              QPoint shift) const {
+  const QRect all = raster_.rect();
+  if (drawing.PaintsPagePattern(request)) {
+    return all;
+  }
+  std::vector<QRect> spots;
+  const QRect moved = all.translated(shift);
+  if (drawing.ShowsFrame(request)) {
+    // The frame moved with the raster and is to show along its edges
+    // again; where it covers whole device pixels, it is painted over what
+    // lies there.
+    const QRegion was = EdgeBands(moved, setting_->pixelRatio);
+    const QRegion is = EdgeBands(all, setting_->pixelRatio);
+    for (const QRect& band : FrameCoversWholePixels() ? was - is : was | is) {
+      spots.push_back(band.intersected(all));
+    }
+  }
+  for (const QRect& side : drawing.PageBorderReach(request)) {
+    spots.push_back(DevicePixels(side).intersected(all));
+  }
+  // An object that an edge cut before or cuts now.
+  const auto cut = [&](const QRect& reach) {
+    return (reach.intersects(moved) && !moved.contains(reach)) || (reach.intersects(all) && !all.contains(reach));
+  };
+  const Drawing& objects = drawing.GetDrawing();
+  for (const int number : drawing.ObjectsToPaint(request)) {
+    const DrawingObject& object = objects.Object(number);
+    const QRect reach = DevicePixels(DrawingPainter::DeviceReach(request.transform, objects.Extent(number)));
+    if (DrawingPainter::PaintsDevicePattern(object) ||
+        (cut(reach) && DrawingPainter::LineDependsOnEdges(object, request.transform))) {
+      spots.push_back(reach.intersected(all));
+    }
+  }
+  return UnionOf(spots);
 }
 
 bool TiledPicture::Prepare(const Setting& setting) {

@@ -3,11 +3,13 @@
 #include "canvas/painting/ViewTransform.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -27,11 +29,12 @@ struct PaintRequest;
 //
 // What it holds stays valid until it is told otherwise: the owner names
 // the pixels that changed (Invalidate) or says that everything did
-// (InvalidateAll); a change of the view's transform (zoom, scroll, a
-// resize that fits the page anew), of the client area's size or of the
-// device's pixel ratio drops the whole raster by itself. The raster never
-// takes more than a byte budget: beyond it, and while the view is hidden
-// (Drop), it holds nothing.
+// (InvalidateAll). A scroll, told by Follow, moves the pixels that still
+// show and leaves only what comes into view to paint. Any other change of
+// the view's transform (zoom, a resize that fits the page anew), of the
+// client area's size or of the device's pixel ratio drops the whole raster
+// by itself. The raster never takes more than a byte budget: beyond it,
+// and while the view is hidden (Drop), it holds nothing.
 class TiledPicture {
 public:
   // Tiles are bands across the whole width, as few as keep every core
@@ -54,6 +57,16 @@ public:
   // not fall on whole device pixels) or the raster would exceed the budget.
   bool Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing, const PaintRequest& request);
 
+  // The view now stands where `request` says, and nothing but where it
+  // stands has changed since the last paint. Where that moves the picture
+  // at the same scale by whole device pixels, the raster moves with it and
+  // what it did not show is left to paint, along with what may show
+  // otherwise at its new place: the control's frame, which stays at the
+  // edges, the page's border and the objects cut by an edge before or now
+  // whose lines Qt draws differently where an edge cuts them, and hatch
+  // patterns, which keep to the device's pixels. Anything else is left for
+  // Paint to see.
+  void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
   // The picture may have changed anywhere.
@@ -73,6 +86,16 @@ private:
   };
 
   static bool TakesRaster(const QPainter& painter, double pixelRatio);
+  // How far, in whole device pixels, the picture moves from one setting to
+  // the other; none when it does not simply move.
+  static std::optional<QPoint> Shift(const Setting& from, const Setting& to);
+  void MoveRaster(QPoint shift);
+  // Whether the control's frame, a logical pixel wide, covers whole device
+  // pixels of the raster.
+  bool FrameCoversWholePixels() const;
+  // Paints onto the raster as onto a device of the client area's size.
+  void PaintOnRaster(const std::function<void(QPainter&)>& paint);
+  QRegion ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request, QPoint shift) const;
   bool Prepare(const Setting& setting);
   void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);
   QRect DevicePixels(const QRect& clientPixels) const;

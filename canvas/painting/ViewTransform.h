@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QTransform>
 
+#include <cmath>
+
 namespace canvas {
 
 // Maps logical units to device pixels: a scale on each axis and the logical
@@ -44,11 +46,25 @@ public:
   // The logical length that a number of pixels covers, on the axis that
   // shows more of the drawing, so a tolerance in pixels is never too small.
   double LogicalLength(double pixels) const { return pixels / std::min(scaleX_, scaleY_); }
-  QTransform Matrix() const { return QTransform(scaleX_, 0, 0, scaleY_, -origin_.x * scaleX_, -origin_.y * scaleY_); }
+  // The transform as a matrix, its offset on a fine grid of fractions of a
+  // pixel: two views whole pixels apart then place everything alike, where
+  // floating point would leave them a hair apart, which may fall on either
+  // side of a step of the grids that Qt lays glyphs and edges out on.
+  QTransform Matrix() const {
+    return QTransform(scaleX_, 0, 0, scaleY_, OnGrid(-origin_.x * scaleX_), OnGrid(-origin_.y * scaleY_));
+  }
 
   friend bool operator==(const ViewTransform&, const ViewTransform&) = default;
 
 private:
+  // The grid's steps are exact in binary, and its rounding takes values
+  // within 0.3 of a step below and 0.7 above to it, so that the steps that
+  // simple scales and offsets land on are far from where it rounds.
+  static double OnGrid(double pixels) {
+    constexpr double kSteps = 1024;
+    return std::floor(pixels * kSteps + 0.3) / kSteps;
+  }
+
   double scaleX_;
   double scaleY_;
   Point origin_;

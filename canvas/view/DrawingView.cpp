@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace canvas {
 
@@ -55,9 +56,23 @@ void DrawingView::FillParent() {
 
 void DrawingView::ViewChanged() {
   scroller_->LayOut();
-  if (!placement_.RepaintHeld()) {
+  if (movingOverPage_) {
+    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+  }
+  if (placement_.RepaintHeld()) {
+    return;
+  }
+  if (movingOverPage_) {
+    update();
+  } else {
     UpdateAll();
   }
+}
+
+void DrawingView::MoveOverPage(const std::function<void()>& move) {
+  const bool within = std::exchange(movingOverPage_, true);
+  move();
+  movingOverPage_ = within;
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {

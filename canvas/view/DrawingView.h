@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,10 @@ public:
   // here: its size, the zoom, the scroll offsets, the picture settings.
   // Lays the scroll bars out and repaints the whole view.
   void ViewChanged();
+  // Carries out a change of where the view stands over the page that
+  // changes nothing else (a scroll or a zoom), so that the kept picture
+  // follows it instead of being painted anew.
+  void MoveOverPage(const std::function<void()>& move);
   // Scrolls the logical area, with its decorations, into view.
   void Reveal(const Box& logicalArea);
   // Repaints the whole view: anything it shows may have changed.
@@ -106,6 +111,8 @@ private:
   std::unique_ptr<DrawingAccessibility> accessibility_;
   // The picture as it was last painted, kept for the repaints that follow.
   TiledPicture picture_;
+  // While a move over the page is being carried out.
+  bool movingOverPage_ = false;
 };
 
 } // namespace canvas

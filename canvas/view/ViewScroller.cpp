@@ -1,6 +1,7 @@
 #include "canvas/view/ViewScroller.h"
 
 #include "canvas/model/AttributeRules.h"
+#include "canvas/view/DrawingView.h"
 #include "canvas/view/ViewPlacement.h"
 
 #include <QKeyEvent>
@@ -64,7 +65,7 @@ QWidget* MakeCorner(QWidget& view) {
 
 } // namespace
 
-ViewScroller::ViewScroller(ViewPlacement& placement, QWidget& view)
+ViewScroller::ViewScroller(ViewPlacement& placement, DrawingView& view)
     : placement_(placement), view_(view), horizontal_(MakeBar(Qt::Horizontal, view)),
       vertical_(MakeBar(Qt::Vertical, view)), corner_(MakeCorner(view)) {
   for (QScrollBar* bar : {horizontal_, vertical_}) {
@@ -199,20 +200,24 @@ void ViewScroller::Reveal(const QRectF& pixels) {
 }
 
 void ViewScroller::ZoomAbout(QPointF pixel, double zoom) {
-  const Point anchor = placement_.Transform().ToLogical(pixel);
-  // The new zoom lays the bars out anew, which may narrow the client area.
-  const QPointF scroll = placement_.ScrollPosition();
-  placement_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
-  const ViewTransform zoomed = placement_.Transform();
-  const Point shown = zoomed.ToLogical(pixel);
-  placement_.PlaceView(placement_.Picture().zoom, placement_.ScrollPosition().x() + anchor.x - shown.x,
-                       placement_.ScrollPosition().y() + anchor.y - shown.y);
+  view_.MoveOverPage([&] {
+    const Point anchor = placement_.Transform().ToLogical(pixel);
+    // The new zoom lays the bars out anew, which may narrow the client area.
+    const QPointF scroll = placement_.ScrollPosition();
+    placement_.PlaceView(std::clamp(zoom, kMinZoom, kMaxZoom), scroll.x(), scroll.y());
+    const ViewTransform zoomed = placement_.Transform();
+    const Point shown = zoomed.ToLogical(pixel);
+    placement_.PlaceView(placement_.Picture().zoom, placement_.ScrollPosition().x() + anchor.x - shown.x,
+                         placement_.ScrollPosition().y() + anchor.y - shown.y);
+  });
 }
 
 void ViewScroller::ScrollToBars() {
-  const ViewTransform transform = placement_.Transform();
-  placement_.PlaceView(placement_.Picture().zoom, horizontal_->value() / transform.ScaleX(),
-                       vertical_->value() / transform.ScaleY());
+  view_.MoveOverPage([this] {
+    const ViewTransform transform = placement_.Transform();
+    placement_.PlaceView(placement_.Picture().zoom, horizontal_->value() / transform.ScaleX(),
+                         vertical_->value() / transform.ScaleY());
+  });
 }
 
 } // namespace canvas

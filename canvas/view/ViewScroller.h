@@ -11,6 +11,7 @@ class QWidget;
 
 namespace canvas {
 
+class DrawingView;
 class ViewPlacement;
 
 // The scroll bars of a drawing control's view, with the square of the
@@ -29,7 +30,7 @@ class ViewPlacement;
 // takes.
 class ViewScroller {
 public:
-  ViewScroller(ViewPlacement& placement, QWidget& view);
+  ViewScroller(ViewPlacement& placement, DrawingView& view);
 
   // Shows the bars that ScrollBars asks for while the page overflows the
   // view in their direction, gives the placement the client area that they
@@ -54,7 +55,7 @@ private:
   void ZoomAboutCentre(double factor);
 
   ViewPlacement& placement_;
-  QWidget& view_;
+  DrawingView& view_;
   QScrollBar* horizontal_;
   QScrollBar* vertical_;
   QWidget* corner_;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <ostream>
 
@@ -32,6 +33,7 @@ public:
   using ViewFixture::At;
   using ViewFixture::Click;
   using ViewFixture::Control;
+  using ViewFixture::Drawn;
   using ViewFixture::Hover;
   using ViewFixture::View;
   using ViewFixture::Wheel;
@@ -161,6 +163,97 @@ const Change kChanges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptPictureChangeTest, testing::ValuesIn(kChanges));
+
+// Scrolling as the person does over a page zoomed in so far that it
+// overflows the view, with the view painted after each step: the kept
+// picture moves with the page, and what the view shows is a fresh paint.
+struct ScrollStep {
+  const char* what;
+  QPoint angle;
+  Qt::KeyboardModifiers modifiers;
+  QPoint pixels;
+  // Something done before the step, with the view painted after it.
+  std::function<void(KeptPictureTest&)> before;
+};
+
+void PrintTo(const ScrollStep& step, std::ostream* out) { *out << step.what; }
+
+class KeptPictureScrollTest : public KeptPictureTest, public testing::WithParamInterface<ScrollStep> {};
+
+TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
+  const QPoint middle(250, 250);
+  Wheel(middle, QPoint(0, 480), Qt::ControlModifier);
+  Select({2, 132, 200});
+  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  const ScrollStep& step = GetParam();
+  if (step.before) {
+    step.before(*this);
+    QCoreApplication::processEvents();
+  }
+  // Each step twice, so that the second moves a picture that a move left.
+  for (int time = 1; time <= 2; ++time) {
+    Wheel(middle, step.angle, step.modifiers, step.pixels);
+    QCoreApplication::processEvents();
+    if (const std::optional<QImage> screen = OnScreen()) {
+      EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "on the screen, step " << time;
+    }
+    EXPECT_TRUE(PicturesMatch(Repainted(), Fresh())) << "step " << time;
+  }
+}
+
+const ScrollStep kScrollSteps[] = {
+    {"a notch down", QPoint(0, -120), {}, {}, nullptr},
+    {"a notch up", QPoint(0, 120), {}, {}, nullptr},
+    {"a notch right", QPoint(0, -120), Qt::ShiftModifier, {}, nullptr},
+    {"a notch left", QPoint(-120, 0), {}, {}, nullptr},
+    // On a screen of one and a half device pixels a pixel, one pixel is no
+    // whole number of device pixels.
+    {"a pixel of a smooth wheel", QPoint(0, -1), {}, QPoint(0, -1), nullptr},
+    {"seven pixels of a smooth wheel across", QPoint(-7, 0), {}, QPoint(-7, 0), nullptr},
+    {"a notch down with the mouse on an object that the edge cuts",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) { test.Hover(QPoint(test.View().width() - 8, test.View().height() - 8)); }},
+    {"a notch down over a hatched page",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) {
+       test.Automation().Set("Current", 5);
+       test.Automation().Set("FillStyle", 6);
+     }},
+    {"a notch down over hatched objects",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) {
+       std::vector<int> all(static_cast<std::size_t>(test.Drawn().Count()));
+       std::iota(all.begin(), all.end(), 1);
+       test.Control().Document().EditObjects(all, [](DrawingObject& object, std::size_t) { object.fill.style = 4; });
+     }},
+    {"a notch down in a control without a frame",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) { test.Automation().Set("BorderStyle", 0); }},
+    {"a notch down zoomed out so far that lines are of the thinnest",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) {
+       test.Automation().Set("Current", 5);
+       test.Automation().Set("LineStyle", 5);
+       test.Wheel(QPoint(250, 250), QPoint(0, -240), Qt::ControlModifier);
+     }},
+    {"a notch down zoomed out so far that the page's border is of the thinnest",
+     QPoint(0, -120),
+     {},
+     {},
+     [](KeptPictureTest& test) { test.Wheel(QPoint(250, 250), QPoint(0, -240), Qt::ControlModifier); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, KeptPictureScrollTest, testing::ValuesIn(kScrollSteps));
 
 // Hiding the view frees its picture.
 TEST_F(KeptPictureTest, AHiddenViewKeepsNoPicture) {
