@@ -155,18 +155,8 @@ std::optional<QPoint> TiledPicture::Shift(const Setting& from, const Setting& to
       before.ScaleY() != after.ScaleY()) {
     return std::nullopt;
   }
-  // Far beyond any raster; also keeps the conversion to whole pixels defined.
-  constexpr double kFar = 1e9;
-  constexpr double kTolerance = 1e-6;
-  const double x = (before.Origin().x - after.Origin().x) * before.ScaleX() * from.pixelRatio;
-  const double y = (before.Origin().y - after.Origin().y) * before.ScaleY() * from.pixelRatio;
-  const double wholeX = std::round(x);
-  const double wholeY = std::round(y);
-  if (!(std::abs(x) < kFar && std::abs(y) < kFar) || std::abs(x - wholeX) > kTolerance ||
-      std::abs(y - wholeY) > kTolerance) {
-    return std::nullopt;
-  }
-  return QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
+  return WholePixelMove((before.Origin().x - after.Origin().x) * before.ScaleX() * from.pixelRatio,
+                        (before.Origin().y - after.Origin().y) * before.ScaleY() * from.pixelRatio);
 }
 
 bool TiledPicture::FrameCoversWholePixels() const { return IsWhole(setting_->pixelRatio); }

@@ -48,4 +48,17 @@ QSizeF ViewTransform::ScrollLimits(const PictureSettings& picture, QSizeF client
           std::max(0.0, picture.picHeight - client.height() / scaleY_)};
 }
 
+std::optional<QPoint> WholePixelMove(double x, double y) {
+  // Also keeps the conversion to int defined.
+  constexpr double kFar = 1e9;
+  constexpr double kTolerance = 1e-6;
+  const double wholeX = std::round(x);
+  const double wholeY = std::round(y);
+  if (!(std::abs(x) < kFar && std::abs(y) < kFar) || std::abs(x - wholeX) > kTolerance ||
+      std::abs(y - wholeY) > kTolerance) {
+    return std::nullopt;
+  }
+  return QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
+}
+
 } // namespace canvas

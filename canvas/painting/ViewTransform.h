@@ -3,12 +3,14 @@
 #include "canvas/model/DrawingObject.h"
 #include "canvas/model/PictureSettings.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 
 #include <cmath>
+#include <optional>
 
 namespace canvas {
 
@@ -69,5 +71,9 @@ private:
   double scaleY_;
   Point origin_;
 };
+
+// A move of x and y device pixels as whole pixels each way, which moves a
+// raster exactly; none where it is not whole or lies beyond any raster.
+std::optional<QPoint> WholePixelMove(double x, double y);
 
 } // namespace canvas

@@ -2,6 +2,7 @@
 
 #include "canvas/document/DrawingDocument.h"
 #include "canvas/painting/DrawingPainter.h"
+#include "canvas/painting/ViewTransform.h"
 #include "canvas/view/ViewPlacement.h"
 
 #include <QPaintDevice>
@@ -10,7 +11,6 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
 
 namespace canvas {
 
@@ -258,19 +258,9 @@ void MoveLayers::Drop() {
 }
 
 std::optional<QPoint> MoveLayers::Shift() const {
-  // Far beyond any device; also keeps the conversion to whole pixels defined.
-  constexpr double kFar = 1e9;
-  constexpr double kTolerance = 1e-6;
   const ViewTransform transform = placement_.Transform();
-  const double x = (offset_.x - movingLayerOffset_.x) * transform.ScaleX() * setting_->toDevice.m11();
-  const double y = (offset_.y - movingLayerOffset_.y) * transform.ScaleY() * setting_->toDevice.m22();
-  const double wholeX = std::round(x);
-  const double wholeY = std::round(y);
-  if (!(std::abs(x) < kFar && std::abs(y) < kFar) || std::abs(x - wholeX) > kTolerance ||
-      std::abs(y - wholeY) > kTolerance) {
-    return std::nullopt;
-  }
-  return QPoint(static_cast<int>(wholeX), static_cast<int>(wholeY));
+  return WholePixelMove((offset_.x - movingLayerOffset_.x) * transform.ScaleX() * setting_->toDevice.m11(),
+                        (offset_.y - movingLayerOffset_.y) * transform.ScaleY() * setting_->toDevice.m22());
 }
 
 QRect MoveLayers::MovedReach(int number) const {
