@@ -103,6 +103,7 @@ public:
   // and announces them together.
   template <typename Change>
   void EditObjects(const std::vector<int>& numbers, Change&& change) {
+    AnnounceChanging();
     std::vector<ObjectEdit> edits;
     edits.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -116,6 +117,7 @@ public:
   // Changes the picture settings.
   template <typename Change>
   void EditPicture(Change&& change) {
+    AnnounceChanging();
     change(drawing_.Picture());
     Announce([](DocumentListener& listener) { listener.PictureChanged(); });
   }
@@ -130,6 +132,7 @@ private:
       call(*listener);
     }
   }
+  void AnnounceChanging();
   void AllObjectsReplaced();
 
   Drawing drawing_;

@@ -55,10 +55,8 @@ void DrawingView::FillParent() {
 }
 
 void DrawingView::ViewChanged() {
+  shownPicture_ = document_.Picture();
   scroller_->LayOut();
-  if (movingOverPage_) {
-    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
-  }
   if (placement_.RepaintHeld()) {
     return;
   }
@@ -73,6 +71,10 @@ void DrawingView::MoveOverPage(const std::function<void()>& move) {
   const bool within = std::exchange(movingOverPage_, true);
   move();
   movingOverPage_ = within;
+  // Once, where the move ends: a zoom about a point places the page twice.
+  if (!within) {
+    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+  }
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
@@ -145,7 +147,30 @@ void DrawingView::Replaced() {
   accessibility_->Replaced();
 }
 
-void DrawingView::PictureChanged() { ViewChanged(); }
+void DrawingView::Changing() {
+  if (picture_.Scaled()) {
+    // Painted sharp anew, from the drawing as it will be, by the next paint.
+    picture_.StopSharpening();
+    if (!placement_.RepaintHeld()) {
+      update();
+    }
+  }
+}
+
+// A write of the zoom or the scroll offsets alone, by the control's client,
+// moves the view over the page as the wheel does.
+void DrawingView::PictureChanged() {
+  PictureSettings placedAsShown = document_.Picture();
+  placedAsShown.autoScale = shownPicture_.autoScale;
+  placedAsShown.zoom = shownPicture_.zoom;
+  placedAsShown.picXOfs = shownPicture_.picXOfs;
+  placedAsShown.picYOfs = shownPicture_.picYOfs;
+  if (placedAsShown == shownPicture_) {
+    MoveOverPage([this] { ViewChanged(); });
+  } else {
+    ViewChanged();
+  }
+}
 
 void DrawingView::HoverMoved(int left, int entered) {
   const Drawing& drawing = document_.GetDrawing();

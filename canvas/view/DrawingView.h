@@ -54,7 +54,8 @@ public:
   void ViewChanged();
   // Carries out a change of where the view stands over the page that
   // changes nothing else (a scroll or a zoom), so that the kept picture
-  // follows it instead of being painted anew.
+  // follows it instead of being painted anew: a scroll moves it, a zoom
+  // shows it scaled until it is painted sharp in the background.
   void MoveOverPage(const std::function<void()>& move);
   // Scrolls the logical area, with its decorations, into view.
   void Reveal(const Box& logicalArea);
@@ -62,6 +63,9 @@ public:
   void UpdateAll();
   // How many bytes the picture kept for repaints takes.
   std::size_t KeptPictureBytes() const { return picture_.Bytes(); }
+  // Whether the view shows its picture scaled by a zoom, while it is
+  // painted sharp in the background.
+  bool ShowsScaledPicture() const { return picture_.Scaled(); }
   // Paints the style's focus frame round the client area while the view
   // has the keyboard focus, over everything else the view paints.
   void PaintFocusFrame(QPainter& painter) const;
@@ -88,6 +92,7 @@ protected:
   bool focusNextPrevChild(bool next) override;
 
 private:
+  void Changing() override;
   void Inserted(int number) override;
   void Appended(int first) override;
   void Removing(int number) override;
@@ -110,9 +115,11 @@ private:
   std::unique_ptr<ViewScroller> scroller_;
   std::unique_ptr<DrawingAccessibility> accessibility_;
   // The picture as it was last painted, kept for the repaints that follow.
-  TiledPicture picture_;
+  TiledPicture picture_{TiledPicture::kDefaultByteBudget, [this] { update(); }};
   // While a move over the page is being carried out.
   bool movingOverPage_ = false;
+  // The picture settings as the view last showed them.
+  PictureSettings shownPicture_;
 };
 
 } // namespace canvas
