@@ -163,19 +163,21 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
     return;
   }
   StopSharpening();
-  const std::optional<QPoint> shift = Shift(*setting_, moved);
-  if (!shift) {
-    const ViewTransform& before = setting_->transform;
-    if (before.ScaleX() != moved.transform.ScaleX() || before.ScaleY() != moved.transform.ScaleY()) {
-      ShowScaled(drawing, request, moved);
+  const ViewTransform before = setting_->transform;
+  if (const std::optional<QPoint> shift = Shift(*setting_, moved)) {
+    MoveRaster(*shift);
+    setting_ = moved;
+    invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
+    if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
+      PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
     }
-    return;
+  } else if (before.ScaleX() != moved.transform.ScaleX() || before.ScaleY() != moved.transform.ScaleY()) {
+    ShowScaled(drawing, request, moved);
   }
-  MoveRaster(*shift);
-  setting_ = moved;
-  invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
-  if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
-    PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
+  // At once, whether the picture is painted next or not, as while a drag
+  // paints layers of its own.
+  if (scaled_ && setting_ == moved) {
+    StartSharpening(drawing, request);
   }
 }
 
@@ -361,14 +363,15 @@ std::vector<std::function<void()>> TiledPicture::PieceJobs(QImage& raster, const
 
 void TiledPicture::ShowScaled(const DrawingPainter& drawing, const PaintRequest& request, const Setting& to) {
   const QTransform move = PageMove(setting_->transform, to.transform, to.pixelRatio);
+  // Neither the old control's frame, which would show inside the new one,
+  // nor what was never painted.
+  const int frame = drawing.ShowsFrame(request) ? static_cast<int>(std::ceil(to.pixelRatio)) : 0;
+  const QRegion kept = QRegion(raster_.rect().adjusted(frame, frame, -frame, -frame)) - invalid_;
   QImage before = std::move(raster_);
   Drop();
   if (!Prepare(to)) {
     return;
   }
-  // The old control's frame would show inside the new one.
-  const int frame = drawing.ShowsFrame(request) ? static_cast<int>(std::ceil(to.pixelRatio)) : 0;
-  const QRect kept = before.rect().adjusted(frame, frame, -frame, -frame);
   PaintOnRaster([&](QPainter& painter) {
     // The page and what lies around it, bare, under what the old raster
     // does not cover.
@@ -378,13 +381,14 @@ void TiledPicture::ShowScaled(const DrawingPainter& drawing, const PaintRequest&
     painter.save();
     painter.setWorldTransform(move * QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(kept.topLeft(), before, kept);
+    for (const QRect& part : kept) {
+      painter.drawImage(part.topLeft(), before, part);
+    }
     painter.restore();
     drawing.PaintFrame(painter, request);
   });
   invalid_ = QRegion();
   scaled_ = true;
-  StartSharpening(drawing, request);
 }
 
 void TiledPicture::StartSharpening(const DrawingPainter& drawing, const PaintRequest& request) {
