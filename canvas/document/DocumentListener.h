@@ -18,8 +18,8 @@ struct ObjectEdit {
 
 // What a drawing document announces of each change, right after it is made
 // (or, for a removal, right before), so that what shows the document keeps
-// in step with it; and, before any change of what painting reads, that one
-// comes.
+// in step with it; and, before any change of what painting reads, that a
+// change comes.
 class DocumentListener {
 public:
   virtual ~DocumentListener() = default;
