@@ -582,14 +582,15 @@ BENCHMARK(BM_QtPeer_ViewScrollStep)
 
 // Ctrl+wheel notches about the middle of the view, in and out in turn, each
 // from a sharp picture until the view has painted its first frame at the
-// new scale, which shows the kept picture scaled.
+// new scale, which shows the kept picture scaled. The view paints it as the
+// event loop would next, before the sharp picture's lookups, which follow.
 void BM_View_ZoomFirstFrame(benchmark::State& state) {
   ZoomedControl shown(static_cast<int>(state.range(0)));
   PaintCounter paints(shown.View());
   int notches = 1;
   for (auto _ : state) {
     shown.Wheel(notches, Qt::ControlModifier);
-    QCoreApplication::processEvents();
+    shown.View().repaint();
     state.PauseTiming();
     shown.AwaitSharpPicture();
     notches = -notches;

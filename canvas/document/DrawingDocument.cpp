@@ -88,10 +88,6 @@ void DrawingDocument::ClearObjects() {
   AllObjectsReplaced();
 }
 
-void DrawingDocument::AnnounceChanging() {
-  Announce([](DocumentListener& listener) { listener.Changing(); });
-}
-
 void DrawingDocument::AllObjectsReplaced() {
   marks_.Forget();
   Announce([](DocumentListener& listener) { listener.Replaced(); });

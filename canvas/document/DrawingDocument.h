@@ -117,8 +117,10 @@ public:
   // Changes the picture settings.
   template <typename Change>
   void EditPicture(Change&& change) {
+    PictureSettings picture = drawing_.Picture();
+    change(picture);
     AnnounceChanging();
-    change(drawing_.Picture());
+    drawing_.Picture() = std::move(picture);
     Announce([](DocumentListener& listener) { listener.PictureChanged(); });
   }
 
@@ -132,7 +134,9 @@ private:
       call(*listener);
     }
   }
-  void AnnounceChanging();
+  void AnnounceChanging() {
+    Announce([](DocumentListener& listener) { listener.Changing(); });
+  }
   void AllObjectsReplaced();
 
   Drawing drawing_;

@@ -2,8 +2,10 @@
 
 #include "canvas/painting/DrawingPainter.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -146,9 +148,6 @@ bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPain
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   painter.drawImage(target.topLeft(), raster_, target);
   painter.restore();
-  if (scaled_ && !sharpening_) {
-    StartSharpening(drawing, request);
-  }
   return true;
 }
 
@@ -174,11 +173,23 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
   } else if (before.ScaleX() != moved.transform.ScaleX() || before.ScaleY() != moved.transform.ScaleY()) {
     ShowScaled(drawing, request, moved);
   }
-  // At once, whether the picture is painted next or not, as while a drag
-  // paints layers of its own.
-  if (scaled_ && setting_ == moved) {
+}
+
+void TiledPicture::Sharpen(const DrawingPainter& drawing, const PaintRequest& request) {
+  if (scaled_ && !sharpening_ && setting_->transform == request.transform &&
+      setting_->client == request.deviceArea.toAlignedRect().size()) {
     StartSharpening(drawing, request);
   }
+}
+
+QThreadPool& TiledPicture::SharpeningThreads() {
+  // The application's, so that they end with it, before what Qt keeps for
+  // each thread goes.
+  static QPointer<QThreadPool> threads;
+  if (threads.isNull()) {
+    threads = new QThreadPool(QCoreApplication::instance());
+  }
+  return *threads;
 }
 
 void TiledPicture::Invalidate(const QRect& clientPixels) {
@@ -407,9 +418,8 @@ void TiledPicture::StartSharpening(const DrawingPainter& drawing, const PaintReq
       PieceJobs(sharpening_->raster, QRegion(raster_.rect()), sharpening_->drawing, sharp);
   sharpening_->jobs = static_cast<int>(jobs.size());
   progress->remaining = sharpening_->jobs;
-  QThreadPool& pool = *QThreadPool::globalInstance();
   for (std::function<void()>& job : jobs) {
-    pool.start([this, job = std::move(job), progress] {
+    SharpeningThreads().start([this, job = std::move(job), progress] {
       if (!progress->stopped.load()) {
         job();
       }

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QPainter;
+class QThreadPool;
 
 namespace canvas {
 
@@ -73,8 +74,8 @@ public:
   // edges, the page's border and the objects cut by an edge before or now
   // whose lines Qt draws differently where an edge cuts them, and hatch
   // patterns, which keep to the device's pixels. Where it changes the
-  // scale, the raster is scaled as the page is, and painting it sharp
-  // starts in the background. Anything else is left for Paint to see.
+  // scale, the raster is scaled as the page is, to be painted sharp
+  // (Sharpen). Anything else is left for Paint to see.
   void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
@@ -82,10 +83,20 @@ public:
   void InvalidateAll();
   // Frees the raster.
   void Drop();
+  // Starts painting the scaled raster sharp in the background, as the
+  // request asks for the client area, unless it is being painted or the
+  // view stands elsewhere. Its lookups of the objects take a while on the
+  // calling thread, which the owner may leave until the scaled raster
+  // has been shown.
+  void Sharpen(const DrawingPainter& drawing, const PaintRequest& request);
   // Stops the painting in the background and waits for it, which reads
-  // the drawing, so that the drawing may change. The raster stays as it
-  // is, and the next Paint starts painting it sharp anew.
+  // the drawing, so that the drawing may change. The raster stays scaled
+  // until the next Sharpen.
   void StopSharpening();
+  // The threads that paint sharp rasters, for every picture: not the
+  // application's pool, on which Qt's own painting of big images waits
+  // for threads.
+  static QThreadPool& SharpeningThreads();
   // Whether the raster shows a scaled picture that is still to be painted
   // sharp.
   bool Scaled() const { return scaled_; }

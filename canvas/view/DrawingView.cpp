@@ -7,6 +7,7 @@
 #include "canvas/view/ViewPlacement.h"
 #include "canvas/view/ViewScroller.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -74,7 +75,31 @@ void DrawingView::MoveOverPage(const std::function<void()>& move) {
   // Once, where the move ends: a zoom about a point places the page twice.
   if (!within) {
     picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+    SharpenLater();
   }
+}
+
+// Posted behind the repaints, which Qt posts at low priority, so that the
+// scaled picture shows first; and whether the view is painted next or
+// not, as while a drag paints layers of its own.
+void DrawingView::SharpenLater() {
+  static const auto kSharpen = static_cast<QEvent::Type>(QEvent::registerEventType());
+  if (picture_.Scaled() && !std::exchange(sharpeningDue_, true)) {
+    QCoreApplication::postEvent(this, new QEvent(kSharpen), Qt::LowEventPriority);
+  }
+}
+
+void DrawingView::ShowSharpPicture() {
+  if (!placement_.RepaintHeld()) {
+    update();
+  }
+}
+
+void DrawingView::customEvent(QEvent* event) {
+  if (std::exchange(sharpeningDue_, false)) {
+    picture_.Sharpen(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+  }
+  QWidget::customEvent(event);
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
@@ -148,13 +173,9 @@ void DrawingView::Replaced() {
 }
 
 void DrawingView::Changing() {
-  if (picture_.Scaled()) {
-    // Painted sharp anew, from the drawing as it will be, by the next paint.
-    picture_.StopSharpening();
-    if (!placement_.RepaintHeld()) {
-      update();
-    }
-  }
+  // Painted sharp anew, from the drawing as it will be.
+  picture_.StopSharpening();
+  SharpenLater();
 }
 
 // A write of the zoom or the scroll offsets alone, by the control's client,

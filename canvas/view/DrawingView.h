@@ -90,6 +90,7 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab move the focus ring over the objects first.
   bool focusNextPrevChild(bool next) override;
+  void customEvent(QEvent* event) override;
 
 private:
   void Changing() override;
@@ -107,6 +108,10 @@ private:
   void PaintPicture(QPainter& painter, const QRect& area);
   // Repaints the areas unless painting is held back.
   void Repaint(const std::vector<Box>& logicalAreas);
+  // Has the scaled picture painted sharp once what is due to be shown
+  // has been painted: the lookups it starts with would hold that up.
+  void SharpenLater();
+  void ShowSharpPicture();
 
   DrawingDocument& document_;
   ViewPlacement& placement_;
@@ -115,11 +120,12 @@ private:
   std::unique_ptr<ViewScroller> scroller_;
   std::unique_ptr<DrawingAccessibility> accessibility_;
   // The picture as it was last painted, kept for the repaints that follow.
-  TiledPicture picture_{TiledPicture::kDefaultByteBudget, [this] { update(); }};
+  TiledPicture picture_{TiledPicture::kDefaultByteBudget, [this] { ShowSharpPicture(); }};
   // While a move over the page is being carried out.
   bool movingOverPage_ = false;
   // The picture settings as the view last showed them.
   PictureSettings shownPicture_;
+  bool sharpeningDue_ = false;
 };
 
 } // namespace canvas

@@ -82,6 +82,9 @@ public:
     Shown().PaintFocusFrame(painter);
     return image;
   }
+  // Lets the view start what it posted to itself after showing a zoom's
+  // scaled picture, and nothing else: the painting of the sharp one.
+  void StartSharpening() { QCoreApplication::sendPostedEvents(&View()); }
   // Lets the view paint its picture sharp after a zoom, and show it.
   void WaitUntilSharp() {
     EXPECT_EVENTUALLY_TRUE(!Shown().ShowsScaledPicture());
@@ -296,6 +299,7 @@ TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
   GetParam().make(*this);
   ASSERT_TRUE(Shown().ShowsScaledPicture());
   Repainted();
+  StartSharpening();
   EXPECT_GT(Shown().KeptPictureBytes(), raster) << "no raster painted in the background";
   EXPECT_LE(Shown().KeptPictureBytes(), 2 * raster);
   WaitUntilSharp();
@@ -371,8 +375,9 @@ TEST_P(KeptPictureZoomInterruptedTest, TheViewNeverShowsTheOutdatedPictureAndEnd
     Wheel(middle, QPoint(0, 120), Qt::ControlModifier);
     const QImage outdated = Fresh();
     Repainted();
+    StartSharpening();
     if (painted) {
-      QThreadPool::globalInstance()->waitForDone();
+      TiledPicture::SharpeningThreads().waitForDone();
     }
     GetParam().make(*this);
     // Unless the change shows nowhere in the view.
@@ -409,7 +414,7 @@ TEST_F(KeptPictureTest, AHiddenViewKeepsNoPicture) {
   Repainted();
   ASSERT_GT(Shown().KeptPictureBytes(), 0U);
   Wheel(QPoint(250, 250), QPoint(0, 120), Qt::ControlModifier);
-  Repainted();
+  StartSharpening();
   ASSERT_TRUE(Shown().ShowsScaledPicture());
   View().window()->hide();
   EXPECT_EQ(Shown().KeptPictureBytes(), 0U);
