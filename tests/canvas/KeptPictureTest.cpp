@@ -74,6 +74,10 @@ public:
     Shown().PaintFocusFrame(painter);
     return image;
   }
+  // The view keeps a picture painted in tiles over the cores.
+  testing::AssertionResult MatchesFresh(const QImage& shown) {
+    return PicturesMatch(shown, Fresh(), kThreadedTextRounding);
+  }
   void Select(const std::vector<int>& numbers) {
     Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
   }
@@ -91,14 +95,14 @@ class KeptPictureChangeTest : public KeptPictureTest, public testing::WithParamI
 
 TEST_P(KeptPictureChangeTest, TheViewShowsAFreshPaintAfterTheChange) {
   Select({2, 132});
-  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_TRUE(MatchesFresh(Repainted()));
   ASSERT_GT(Shown().KeptPictureBytes(), 0U) << "the view keeps no picture to reuse";
   GetParam().make(*this);
   QCoreApplication::processEvents();
   if (const std::optional<QImage> screen = OnScreen()) {
-    EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "the parts painted again on the screen";
+    EXPECT_TRUE(MatchesFresh(*screen)) << "the parts painted again on the screen";
   }
-  EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  EXPECT_TRUE(MatchesFresh(Repainted()));
 }
 
 const Change kChanges[] = {
@@ -184,7 +188,7 @@ TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
   const QPoint middle(250, 250);
   Wheel(middle, QPoint(0, 480), Qt::ControlModifier);
   Select({2, 132, 200});
-  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_TRUE(MatchesFresh(Repainted()));
   const ScrollStep& step = GetParam();
   if (step.before) {
     step.before(*this);
@@ -195,9 +199,9 @@ TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
     Wheel(middle, step.angle, step.modifiers, step.pixels);
     QCoreApplication::processEvents();
     if (const std::optional<QImage> screen = OnScreen()) {
-      EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "on the screen, step " << time;
+      EXPECT_TRUE(MatchesFresh(*screen)) << "on the screen, step " << time;
     }
-    EXPECT_TRUE(PicturesMatch(Repainted(), Fresh())) << "step " << time;
+    EXPECT_TRUE(MatchesFresh(Repainted())) << "step " << time;
   }
 }
 
