@@ -61,17 +61,13 @@ QRegion UnionOf(std::span<const QRect> rects) {
 
 bool IsWhole(double value) { return value == std::floor(value); }
 
-// The device pixels of a rectangle that its outermost logical pixel covers.
-QRegion EdgeBands(const QRect& rect, double pixelRatio) {
-  const int edge = static_cast<int>(std::ceil(pixelRatio));
-  return QRegion(rect) - QRegion(rect.adjusted(edge, edge, -edge, -edge));
-}
-
 // The pieces of a region that bands of the given height cut it into: the
 // rectangles of each band's part, or the rectangle around them where they
 // are many, so that a strip along an edge is not painted as the band's
-// whole width.
-std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
+// whole width. While they are fewer than the cores, the largest is halved
+// across its longer side, so that a strip that a scroll uncovers within one
+// band still keeps every core busy.
+std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int cores) {
   constexpr int kMaxRectsInBand = 8;
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
@@ -82,6 +78,24 @@ std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
     } else {
       pieces.insert(pieces.end(), piece.begin(), piece.end());
     }
+  }
+  const auto area = [](const QRect& rect) { return qint64{rect.width()} * rect.height(); };
+  while (static_cast<int>(pieces.size()) < cores) {
+    const auto largest = std::max_element(pieces.begin(), pieces.end(),
+                                          [&](const QRect& a, const QRect& b) { return area(a) < area(b); });
+    if (largest == pieces.end() || std::max(largest->width(), largest->height()) < 2 * TiledPicture::kMinTileHeight) {
+      break;
+    }
+    const QRect whole = *largest;
+    QRect other = whole;
+    if (whole.width() >= whole.height()) {
+      largest->setWidth(whole.width() / 2);
+      other.setLeft(largest->right() + 1);
+    } else {
+      largest->setHeight(whole.height() / 2);
+      other.setTop(largest->bottom() + 1);
+    }
+    pieces.push_back(other);
   }
   return pieces;
 }
@@ -105,6 +119,7 @@ bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPain
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   painter.drawImage(target.topLeft(), raster_, target);
   painter.restore();
+  drawing.PaintFrame(painter, request);
   return true;
 }
 
@@ -122,9 +137,6 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
   MoveRaster(*shift);
   setting_ = moved;
   invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
-  if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
-    PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
-  }
 }
 
 void TiledPicture::Invalidate(const QRect& clientPixels) {
@@ -157,15 +169,6 @@ std::optional<QPoint> TiledPicture::Shift(const Setting& from, const Setting& to
   }
   return WholePixelMove((before.Origin().x - after.Origin().x) * before.ScaleX() * from.pixelRatio,
                         (before.Origin().y - after.Origin().y) * before.ScaleY() * from.pixelRatio);
-}
-
-bool TiledPicture::FrameCoversWholePixels() const { return IsWhole(setting_->pixelRatio); }
-
-void TiledPicture::PaintOnRaster(const std::function<void(QPainter&)>& paint) {
-  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
-  device.setDevicePixelRatio(setting_->pixelRatio);
-  QPainter painter(&device);
-  paint(painter);
 }
 
 void TiledPicture::MoveRaster(QPoint shift) {
@@ -203,16 +206,6 @@ QRegion TiledPicture::ShownOtherwiseAfterMove(const DrawingPainter& drawing, con
   }
   std::vector<QRect> spots;
   const QRect moved = all.translated(shift);
-  if (drawing.ShowsFrame(request)) {
-    // The frame moved with the raster and is to show along its edges
-    // again; where it covers whole device pixels, it is painted over what
-    // lies there.
-    const QRegion was = EdgeBands(moved, setting_->pixelRatio);
-    const QRegion is = EdgeBands(all, setting_->pixelRatio);
-    for (const QRect& band : FrameCoversWholePixels() ? was - is : was | is) {
-      spots.push_back(band.intersected(all));
-    }
-  }
   for (const QRect& side : drawing.PageBorderReach(request)) {
     spots.push_back(DevicePixels(side).intersected(all));
   }
@@ -263,12 +256,14 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
   const QSize size = raster_.size();
   const qsizetype bytesPerLine = raster_.bytesPerLine();
   std::vector<std::function<void()>> jobs;
-  const int bands = kTilesPerCore * std::max(1, QThread::idealThreadCount());
+  const int cores = std::max(1, QThread::idealThreadCount());
+  const int bands = kTilesPerCore * cores;
   const int bandHeight = std::max(kMinTileHeight, (raster_.height() + bands - 1) / bands);
-  for (const QRect& piece : BandPieces(devicePixels, bandHeight)) {
+  for (const QRect& piece : BandPieces(devicePixels, bandHeight, cores)) {
     // The objects are looked up here, on one thread, since the drawing's
     // lookup keeps its workings in the drawing.
     PaintRequest pieceRequest = request;
+    pieceRequest.frame = false;
     pieceRequest.deviceArea =
         QRectF(QPointF(piece.topLeft()) / ratio, QSizeF(piece.size()) / ratio).adjusted(-1, -1, 1, 1);
     std::vector<int> numbers = drawing.ObjectsToPaint(pieceRequest);

@@ -25,7 +25,9 @@ struct PaintRequest;
 // core, each by its own painter, each with only the objects that meet it,
 // and always onto a device of the client area's size, so that the pixels
 // are those a fresh paint of the client area gives, up to the rounding of
-// blending the raster onto what lies below.
+// blending the raster onto what lies below. The control's frame, which
+// stays at the client area's edges whatever the view shows, is not kept:
+// it is painted over the raster each time the raster is.
 //
 // What it holds stays valid until it is told otherwise: the owner names
 // the pixels that changed (Invalidate) or says that everything did
@@ -51,21 +53,21 @@ public:
 
   // Paints the area (client pixels) of the picture that `request` asks
   // for, whose deviceArea is the whole client area at the origin, from the
-  // raster, painting first what of it is not valid. False, leaving the
-  // painting to the caller, when the painter's device does not take the
-  // raster pixel for pixel (not a raster device, or the client's pixels do
-  // not fall on whole device pixels) or the raster would exceed the budget.
+  // raster, painting first what of it is not valid, and the control's
+  // frame over it. False, leaving the painting to the caller, when the
+  // painter's device does not take the raster pixel for pixel (not a
+  // raster device, or the client's pixels do not fall on whole device
+  // pixels) or the raster would exceed the budget.
   bool Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing, const PaintRequest& request);
 
   // The view now stands where `request` says, and nothing but where it
   // stands has changed since the last paint. Where that moves the picture
   // at the same scale by whole device pixels, the raster moves with it and
   // what it did not show is left to paint, along with what may show
-  // otherwise at its new place: the control's frame, which stays at the
-  // edges, the page's border and the objects cut by an edge before or now
-  // whose lines Qt draws differently where an edge cuts them, and hatch
-  // patterns, which keep to the device's pixels. Anything else is left for
-  // Paint to see.
+  // otherwise at its new place: the page's border and the objects cut by
+  // an edge before or now whose lines Qt draws differently where an edge
+  // cuts them, and hatch patterns, which keep to the device's pixels.
+  // Anything else is left for Paint to see.
   void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
@@ -90,11 +92,6 @@ private:
   // the other; none when it does not simply move.
   static std::optional<QPoint> Shift(const Setting& from, const Setting& to);
   void MoveRaster(QPoint shift);
-  // Whether the control's frame, a logical pixel wide, covers whole device
-  // pixels of the raster.
-  bool FrameCoversWholePixels() const;
-  // Paints onto the raster as onto a device of the client area's size.
-  void PaintOnRaster(const std::function<void(QPainter&)>& paint);
   QRegion ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request, QPoint shift) const;
   bool Prepare(const Setting& setting);
   void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);

@@ -20,6 +20,7 @@
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace canvas {
 namespace {
@@ -82,6 +83,20 @@ public:
     Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
   }
 };
+
+TEST_F(KeptPictureTest, TheControlsFrameShowsOnEverySide) {
+  Automation().Set("BorderStyle", 1);
+  // The focus frame would lie over it.
+  View().clearFocus();
+  QCoreApplication::processEvents();
+  for (const auto& [what, picture] : {std::pair{"shown", Repainted()}, std::pair{"fresh", Fresh()}}) {
+    const QPoint middle(picture.width() / 2, picture.height() / 2);
+    for (const QPoint side : {QPoint(0, middle.y()), QPoint(picture.width() - 1, middle.y()), QPoint(middle.x(), 0),
+                              QPoint(middle.x(), picture.height() - 1)}) {
+      EXPECT_EQ(picture.pixelColor(side), QColor(Qt::darkGray)) << what << " at " << side.x() << ", " << side.y();
+    }
+  }
+}
 
 // Something that changes what the view shows after it has kept a picture.
 struct Change {
