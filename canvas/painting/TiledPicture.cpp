@@ -256,6 +256,7 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
   const QSize size = raster_.size();
   const qsizetype bytesPerLine = raster_.bytesPerLine();
   std::vector<std::function<void()>> jobs;
+  std::size_t objects = 0;
   const int cores = std::max(1, QThread::idealThreadCount());
   const int bands = kTilesPerCore * cores;
   const int bandHeight = std::max(kMinTileHeight, (raster_.height() + bands - 1) / bands);
@@ -267,6 +268,7 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
     pieceRequest.deviceArea =
         QRectF(QPointF(piece.topLeft()) / ratio, QSizeF(piece.size()) / ratio).adjusted(-1, -1, 1, 1);
     std::vector<int> numbers = drawing.ObjectsToPaint(pieceRequest);
+    objects += numbers.size();
     jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
                     numbers = std::move(numbers)] {
       // Every piece is painted onto the whole client area, clipped to the
@@ -283,7 +285,13 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
       drawing.Paint(painter, pieceRequest, numbers);
     });
   }
-  RunSpread(jobs);
+  if (objects < kMinObjectsToSpread) {
+    for (const std::function<void()>& job : jobs) {
+      job();
+    }
+  } else {
+    RunSpread(jobs);
+  }
 }
 
 QRect TiledPicture::DevicePixels(const QRect& clientPixels) const {

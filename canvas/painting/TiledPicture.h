@@ -46,6 +46,11 @@ public:
   // little, and none is lower than kMinTileHeight device pixels.
   static constexpr int kTilesPerCore = 2;
   static constexpr int kMinTileHeight = 64;
+  // Tiles that meet fewer objects than this all told are painted on the
+  // calling thread alone: handing them over costs more than painting them,
+  // the more as each thread looks fonts up for itself, and a start's first
+  // paint of a few objects would otherwise wait for a thread to be made.
+  static constexpr std::size_t kMinObjectsToSpread = 32;
   // A client area of 3840 x 2160 pixels at twice the pixels each way fits.
   static constexpr std::size_t kDefaultByteBudget = std::size_t{128} << 20;
 

@@ -3,6 +3,7 @@
 #include "canvas/document/DocumentListener.h"
 #include "canvas/model/DrawingObject.h"
 #include "canvas/painting/TiledPicture.h"
+#include "canvas/view/FocusFrame.h"
 
 #include <QWidget>
 
@@ -113,6 +114,8 @@ private:
   TiledPicture picture_;
   // While a move over the page is being carried out.
   bool movingOverPage_ = false;
+  // Kept pictures of the frame, which a const paint may paint anew.
+  mutable FocusFrame focusFrame_;
 };
 
 } // namespace canvas
