@@ -328,6 +328,18 @@ void PaintFocusRing(QPainter& painter, const QRectF& frame) {
 
 bool Accepts(const std::function<bool(int)>& choice, int number) { return !choice || choice(number); }
 
+// The painter's window in the units it paints in: a widget gives it so,
+// an image or a pixmap in its device pixels, whatever its pixel ratio.
+QRect WindowInPaintUnits(const QPainter& painter) {
+  const QRect window = painter.window();
+  const int type = painter.device()->devType();
+  if (type != QInternal::Image && type != QInternal::Pixmap) {
+    return window;
+  }
+  const double ratio = painter.device()->devicePixelRatio();
+  return QRectF(QPointF(window.topLeft()) / ratio, QSizeF(window.size()) / ratio).toRect();
+}
+
 } // namespace
 
 QRect DrawingPainter::DeviceReach(const ViewTransform& transform, const Box& extent, bool decorated) {
@@ -457,7 +469,7 @@ bool DrawingPainter::ShowsFrame(const PaintRequest& request) const {
 // so that every renderer covers the same whole pixels.
 void DrawingPainter::DrawFrame(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, false);
-  const QRect window = painter.window();
+  const QRect window = WindowInPaintUnits(painter);
   const QRegion frame = QRegion(window) - QRegion(window.adjusted(1, 1, -1, -1));
   for (const QRect& side : frame) {
     painter.fillRect(side, Qt::darkGray);

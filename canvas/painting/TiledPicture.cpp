@@ -64,17 +64,13 @@ QRegion UnionOf(std::span<const QRect> rects) {
 
 bool IsWhole(double value) { return value == std::floor(value); }
 
-// The device pixels of a rectangle that its outermost logical pixel covers.
-QRegion EdgeBands(const QRect& rect, double pixelRatio) {
-  const int edge = static_cast<int>(std::ceil(pixelRatio));
-  return QRegion(rect) - QRegion(rect.adjusted(edge, edge, -edge, -edge));
-}
-
 // The pieces of a region that bands of the given height cut it into: the
 // rectangles of each band's part, or the rectangle around them where they
 // are many, so that a strip along an edge is not painted as the band's
-// whole width.
-std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
+// whole width. While they are fewer than the cores, the largest is halved
+// across its longer side, so that a strip that a scroll uncovers within one
+// band still keeps every core busy.
+std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int cores) {
   constexpr int kMaxRectsInBand = 8;
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
@@ -85,6 +81,24 @@ std::vector<QRect> BandPieces(const QRegion& region, int bandHeight) {
     } else {
       pieces.insert(pieces.end(), piece.begin(), piece.end());
     }
+  }
+  const auto area = [](const QRect& rect) { return qint64{rect.width()} * rect.height(); };
+  while (static_cast<int>(pieces.size()) < cores) {
+    const auto largest = std::max_element(pieces.begin(), pieces.end(),
+                                          [&](const QRect& a, const QRect& b) { return area(a) < area(b); });
+    if (largest == pieces.end() || std::max(largest->width(), largest->height()) < 2 * TiledPicture::kMinTileHeight) {
+      break;
+    }
+    const QRect whole = *largest;
+    QRect other = whole;
+    if (whole.width() >= whole.height()) {
+      largest->setWidth(whole.width() / 2);
+      other.setLeft(largest->right() + 1);
+    } else {
+      largest->setHeight(whole.height() / 2);
+      other.setTop(largest->bottom() + 1);
+    }
+    pieces.push_back(other);
   }
   return pieces;
 }
@@ -148,6 +162,7 @@ bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPain
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   painter.drawImage(target.topLeft(), raster_, target);
   painter.restore();
+  drawing.PaintFrame(painter, request);
   return true;
 }
 
@@ -167,9 +182,6 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
     MoveRaster(*shift);
     setting_ = moved;
     invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
-    if (drawing.ShowsFrame(request) && FrameCoversWholePixels()) {
-      PaintOnRaster([&](QPainter& painter) { drawing.PaintFrame(painter, request); });
-    }
   } else if (before.ScaleX() != moved.transform.ScaleX() || before.ScaleY() != moved.transform.ScaleY()) {
     ShowScaled(drawing, request, moved);
   }
@@ -234,15 +246,6 @@ std::optional<QPoint> TiledPicture::Shift(const Setting& from, const Setting& to
                         (before.Origin().y - after.Origin().y) * before.ScaleY() * from.pixelRatio);
 }
 
-bool TiledPicture::FrameCoversWholePixels() const { return IsWhole(setting_->pixelRatio); }
-
-void TiledPicture::PaintOnRaster(const std::function<void(QPainter&)>& paint) {
-  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
-  device.setDevicePixelRatio(setting_->pixelRatio);
-  QPainter painter(&device);
-  paint(painter);
-}
-
 void TiledPicture::MoveRaster(QPoint shift) {
   const QRect all = raster_.rect();
   const QRect kept = all.intersected(all.translated(shift));
@@ -278,16 +281,6 @@ QRegion TiledPicture::ShownOtherwiseAfterMove(const DrawingPainter& drawing, con
   }
   std::vector<QRect> spots;
   const QRect moved = all.translated(shift);
-  if (drawing.ShowsFrame(request)) {
-    // The frame moved with the raster and is to show along its edges
-    // again; where it covers whole device pixels, it is painted over what
-    // lies there.
-    const QRegion was = EdgeBands(moved, setting_->pixelRatio);
-    const QRegion is = EdgeBands(all, setting_->pixelRatio);
-    for (const QRect& band : FrameCoversWholePixels() ? was - is : was | is) {
-      spots.push_back(band.intersected(all));
-    }
-  }
   for (const QRect& side : drawing.PageBorderReach(request)) {
     spots.push_back(DevicePixels(side).intersected(all));
   }
@@ -333,28 +326,37 @@ bool TiledPicture::Prepare(const Setting& setting) {
 
 void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing,
                                 const PaintRequest& request) {
-  RunSpread(PieceJobs(raster_, devicePixels, drawing, request));
+  const Pieces pieces = PiecesToPaint(raster_, devicePixels, drawing, request);
+  if (pieces.objects < kMinObjectsToSpread) {
+    for (const std::function<void()>& job : pieces.jobs) {
+      job();
+    }
+  } else {
+    RunSpread(pieces.jobs);
+  }
 }
 
-std::vector<std::function<void()>> TiledPicture::PieceJobs(QImage& raster, const QRegion& devicePixels,
-                                                           const DrawingPainter& drawing,
-                                                           const PaintRequest& request) const {
+TiledPicture::Pieces TiledPicture::PiecesToPaint(QImage& raster, const QRegion& devicePixels,
+                                                 const DrawingPainter& drawing, const PaintRequest& request) const {
   const double ratio = setting_->pixelRatio;
   uchar* const bits = raster.bits();
   const QSize size = raster.size();
   const qsizetype bytesPerLine = raster.bytesPerLine();
-  std::vector<std::function<void()>> jobs;
-  const int bands = kTilesPerCore * std::max(1, QThread::idealThreadCount());
+  Pieces pieces;
+  const int cores = std::max(1, QThread::idealThreadCount());
+  const int bands = kTilesPerCore * cores;
   const int bandHeight = std::max(kMinTileHeight, (raster.height() + bands - 1) / bands);
-  for (const QRect& piece : BandPieces(devicePixels, bandHeight)) {
+  for (const QRect& piece : BandPieces(devicePixels, bandHeight, cores)) {
     // The objects are looked up here, on one thread, since the drawing's
     // lookup keeps its workings in the drawing.
     PaintRequest pieceRequest = request;
+    pieceRequest.frame = false;
     pieceRequest.deviceArea =
         QRectF(QPointF(piece.topLeft()) / ratio, QSizeF(piece.size()) / ratio).adjusted(-1, -1, 1, 1);
     std::vector<int> numbers = drawing.ObjectsToPaint(pieceRequest);
-    jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
-                    numbers = std::move(numbers)] {
+    pieces.objects += numbers.size();
+    pieces.jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
+                           numbers = std::move(numbers)] {
       // Every piece is painted onto the whole client area, clipped to the
       // piece, so that the device's edges are where a fresh paint has them.
       QImage device(bits, size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
@@ -369,35 +371,31 @@ std::vector<std::function<void()>> TiledPicture::PieceJobs(QImage& raster, const
       drawing.Paint(painter, pieceRequest, numbers);
     });
   }
-  return jobs;
+  return pieces;
 }
 
 void TiledPicture::ShowScaled(const DrawingPainter& drawing, const PaintRequest& request, const Setting& to) {
   const QTransform move = PageMove(setting_->transform, to.transform, to.pixelRatio);
-  // Neither the old control's frame, which would show inside the new one,
-  // nor what was never painted.
-  const int frame = drawing.ShowsFrame(request) ? static_cast<int>(std::ceil(to.pixelRatio)) : 0;
-  const QRegion kept = QRegion(raster_.rect().adjusted(frame, frame, -frame, -frame)) - invalid_;
+  // Not what was never painted.
+  const QRegion kept = QRegion(raster_.rect()) - invalid_;
   QImage before = std::move(raster_);
   Drop();
   if (!Prepare(to)) {
     return;
   }
-  PaintOnRaster([&](QPainter& painter) {
-    // The page and what lies around it, bare, under what the old raster
-    // does not cover.
-    PaintRequest bare = request;
-    bare.frame = false;
-    drawing.Paint(painter, bare, {});
-    painter.save();
-    painter.setWorldTransform(move * QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const QRect& part : kept) {
-      painter.drawImage(part.topLeft(), before, part);
-    }
-    painter.restore();
-    drawing.PaintFrame(painter, request);
-  });
+  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
+  device.setDevicePixelRatio(to.pixelRatio);
+  QPainter painter(&device);
+  // The page and what lies around it, bare, under what the old raster
+  // does not cover.
+  PaintRequest bare = request;
+  bare.frame = false;
+  drawing.Paint(painter, bare, {});
+  painter.setWorldTransform(move * QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const QRect& part : kept) {
+    painter.drawImage(part.topLeft(), before, part);
+  }
   invalid_ = QRegion();
   scaled_ = true;
 }
@@ -415,7 +413,7 @@ void TiledPicture::StartSharpening(const DrawingPainter& drawing, const PaintReq
     return !progress->stopped.load(std::memory_order_relaxed) && (!accepts || accepts(number));
   };
   std::vector<std::function<void()>> jobs =
-      PieceJobs(sharpening_->raster, QRegion(raster_.rect()), sharpening_->drawing, sharp);
+      PiecesToPaint(sharpening_->raster, QRegion(raster_.rect()), sharpening_->drawing, sharp).jobs;
   sharpening_->jobs = static_cast<int>(jobs.size());
   progress->remaining = sharpening_->jobs;
   for (std::function<void()>& job : jobs) {

@@ -29,7 +29,9 @@ struct PaintRequest;
 // core, each by its own painter, each with only the objects that meet it,
 // and always onto a device of the client area's size, so that the pixels
 // are those a fresh paint of the client area gives, up to the rounding of
-// blending the raster onto what lies below.
+// blending the raster onto what lies below. The control's frame, which
+// stays at the client area's edges whatever the view shows, is not kept:
+// it is painted over the raster each time the raster is.
 //
 // What it holds stays valid until it is told otherwise: the owner names
 // the pixels that changed (Invalidate) or says that everything did
@@ -48,6 +50,11 @@ public:
   // little, and none is lower than kMinTileHeight device pixels.
   static constexpr int kTilesPerCore = 2;
   static constexpr int kMinTileHeight = 64;
+  // Tiles that meet fewer objects than this all told are painted on the
+  // calling thread alone: handing them over costs more than painting them,
+  // the more as each thread looks fonts up for itself, and a start's first
+  // paint of a few objects would otherwise wait for a thread to be made.
+  static constexpr std::size_t kMinObjectsToSpread = 32;
   // A client area of 3840 x 2160 pixels at twice the pixels each way fits.
   static constexpr std::size_t kDefaultByteBudget = std::size_t{128} << 20;
 
@@ -60,22 +67,22 @@ public:
 
   // Paints the area (client pixels) of the picture that `request` asks
   // for, whose deviceArea is the whole client area at the origin, from the
-  // raster, painting first what of it is not valid. False, leaving the
-  // painting to the caller, when the painter's device does not take the
-  // raster pixel for pixel (not a raster device, or the client's pixels do
-  // not fall on whole device pixels) or the raster would exceed the budget.
+  // raster, painting first what of it is not valid, and the control's
+  // frame over it. False, leaving the painting to the caller, when the
+  // painter's device does not take the raster pixel for pixel (not a
+  // raster device, or the client's pixels do not fall on whole device
+  // pixels) or the raster would exceed the budget.
   bool Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing, const PaintRequest& request);
 
   // The view now stands where `request` says, and nothing but where it
   // stands has changed since the last paint. Where that moves the picture
   // at the same scale by whole device pixels, the raster moves with it and
   // what it did not show is left to paint, along with what may show
-  // otherwise at its new place: the control's frame, which stays at the
-  // edges, the page's border and the objects cut by an edge before or now
-  // whose lines Qt draws differently where an edge cuts them, and hatch
-  // patterns, which keep to the device's pixels. Where it changes the
-  // scale, the raster is scaled as the page is, to be painted sharp
-  // (Sharpen). Anything else is left for Paint to see.
+  // otherwise at its new place: the page's border and the objects cut by
+  // an edge before or now whose lines Qt draws differently where an edge
+  // cuts them, and hatch patterns, which keep to the device's pixels.
+  // Where it changes the scale, the raster is scaled as the page is, to be
+  // painted sharp (Sharpen). Anything else is left for Paint to see.
   void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
@@ -117,18 +124,18 @@ private:
   // the other; none when it does not simply move.
   static std::optional<QPoint> Shift(const Setting& from, const Setting& to);
   void MoveRaster(QPoint shift);
-  // Whether the control's frame, a logical pixel wide, covers whole device
-  // pixels of the raster.
-  bool FrameCoversWholePixels() const;
-  // Paints onto the raster as onto a device of the client area's size.
-  void PaintOnRaster(const std::function<void(QPainter&)>& paint);
   QRegion ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request, QPoint shift) const;
   bool Prepare(const Setting& setting);
   void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);
   // Jobs that paint a region of a raster of the client area's size, each a
-  // band's piece, with the objects looked up on the calling thread.
-  std::vector<std::function<void()>> PieceJobs(QImage& raster, const QRegion& devicePixels,
-                                               const DrawingPainter& drawing, const PaintRequest& request) const;
+  // band's piece, with the objects looked up on the calling thread; and
+  // how many objects they paint in all.
+  struct Pieces {
+    std::vector<std::function<void()>> jobs;
+    std::size_t objects = 0;
+  };
+  Pieces PiecesToPaint(QImage& raster, const QRegion& devicePixels, const DrawingPainter& drawing,
+                       const PaintRequest& request) const;
   // Shows the raster scaled and moved as the page is in the other setting.
   void ShowScaled(const DrawingPainter& drawing, const PaintRequest& request, const Setting& to);
   void StartSharpening(const DrawingPainter& drawing, const PaintRequest& request);

@@ -14,12 +14,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegion>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <utility>
 
 namespace canvas {
@@ -103,7 +99,10 @@ void DrawingView::customEvent(QEvent* event) {
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
-  const QRect pixels = DrawingPainter::DeviceReach(placement_.Transform(), logicalArea).intersected(rect());
+  // Only the client area shows the drawing: an update reaching under the
+  // scroll bars would only make them paint themselves again.
+  const QRect pixels =
+      DrawingPainter::DeviceReach(placement_.Transform(), logicalArea).intersected(scroller_->ClientArea());
   picture_.Invalidate(pixels);
   update(pixels);
 }
@@ -229,26 +228,10 @@ void DrawingView::paintEvent(QPaintEvent* event) {
   PaintFocusFrame(painter);
 }
 
-// The style's focus frame round the client area, however the view got the
-// focus: the drawing's own focus ring marks an object only once Tab has
-// put it on one. Only the frame's band shows: some styles also tint what
-// the frame encloses, which would tint the whole drawing.
 void DrawingView::PaintFocusFrame(QPainter& painter) const {
-  if (!hasFocus()) {
-    return;
+  if (hasFocus()) {
+    focusFrame_.Paint(painter, *this, scroller_->ClientArea());
   }
-  QStyleOptionFocusRect option;
-  option.initFrom(this);
-  option.rect = scroller_->ClientArea();
-  option.state |= QStyle::State_KeyboardFocusChange;
-  option.backgroundColor = palette().color(QPalette::Window);
-  const int across = std::max(1, style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, this));
-  const int down = std::max(1, style()->pixelMetric(QStyle::PM_FocusFrameVMargin, &option, this));
-  painter.save();
-  painter.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(across, down, -across, -down)),
-                        Qt::IntersectClip);
-  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-  painter.restore();
 }
 
 void DrawingView::PaintPicture(QPainter& painter, const QRect& area) {

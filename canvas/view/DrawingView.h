@@ -3,6 +3,7 @@
 #include "canvas/document/DocumentListener.h"
 #include "canvas/model/DrawingObject.h"
 #include "canvas/painting/TiledPicture.h"
+#include "canvas/view/FocusFrame.h"
 
 #include <QWidget>
 
@@ -126,6 +127,8 @@ private:
   // The picture settings as the view last showed them.
   PictureSettings shownPicture_;
   bool sharpeningDue_ = false;
+  // Kept pictures of the frame, which a const paint may paint anew.
+  mutable FocusFrame focusFrame_;
 };
 
 } // namespace canvas

@@ -303,7 +303,9 @@ QRegion MoveLayers::SpotsToPaintAfresh(const QRect& target) const {
   if (crossesDeviceEdge || !cut_.empty()) {
     for (const int number : numbers_) {
       const QRect reach = MovedReach(number);
-      if (!device.contains(reach) || std::binary_search(cut_.begin(), cut_.end(), number)) {
+      const bool crossesEdge =
+          !device.contains(reach) && DrawingPainter::LineDependsOnEdges(drawing.Object(number), transform);
+      if (crossesEdge || std::binary_search(cut_.begin(), cut_.end(), number)) {
         spots.push_back(reach);
       }
     }

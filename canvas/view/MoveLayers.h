@@ -38,9 +38,9 @@ struct PaintRequest;
 // blending one layer onto another:
 // - spots where the layers would not show that are painted afresh: where a
 //   moved object comes near something of the over layer, which may belong
-//   above it, and where a moved object is cut by the edge of the device or
-//   was cut by the edge of the moving layer (an edge of the device changes
-//   how Qt draws the thinnest lines that cross it);
+//   above it, where a moved object was cut by the edge of the moving layer,
+//   and where the edge of the device cuts a moved object whose line Qt
+//   draws differently there (dashed, or of the thinnest width);
 // - the layers are painted again when anything else that the view shows
 //   has changed (any other change of the drawing, the picture settings,
 //   the view's size, the hovered object, the device and where the view

@@ -9,13 +9,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace window {
 
@@ -27,10 +32,54 @@ QFont FontOf(const FontDescription& font) {
   return QFont(Text(font.family), font.pointSize, static_cast<QFont::Weight>(font.weight));
 }
 
-QIcon IconFromFile(const std::string& file) {
+QString IconPath(const std::string& file) {
   const std::filesystem::path path(file);
-  return QIcon(QString::fromStdString((path.is_absolute() ? path : DataFolder() / path).string()));
+  return QString::fromStdString((path.is_absolute() ? path : DataFolder() / path).string());
 }
+
+QIcon IconFromFile(const std::string& file) { return QIcon(IconPath(file)); }
+
+// A window's icon, read from its file only once something asks for its
+// pictures: reading it loads Qt's icon engine for the file's format and
+// parses the file, a millisecond or so of a start. A platform that puts
+// the icon on the window as it makes the window asks at once; one that
+// shows windows without it leaves the work until after the first frame.
+class IconReadWhenAsked final : public QIconEngine {
+public:
+  explicit IconReadWhenAsked(QString path) : path_(std::move(path)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  // Whether there is an icon at all is told by the file alone, which
+  // setting the icon asks.
+  bool isNull() override { return !QFileInfo(path_).isFile(); }
+  QString key() const override { return QStringLiteral("IconReadWhenAsked"); }
+  QIconEngine* clone() const override { return new IconReadWhenAsked(path_); }
+
+private:
+  const QIcon& Icon() {
+    if (!icon_) {
+      icon_ = QIcon(path_);
+    }
+    return *icon_;
+  }
+
+  QString path_;
+  std::optional<QIcon> icon_;
+};
 
 } // namespace
 
@@ -67,7 +116,7 @@ Window::Window(WindowDescription description)
     : description_(std::move(description)), frame_(std::make_unique<Frame>(*this)), units_(FontOf(description_.font)) {
   frame_->setWindowTitle(Text(description_.caption));
   if (!description_.icon.empty()) {
-    frame_->setWindowIcon(IconFromFile(description_.icon));
+    frame_->setWindowIcon(QIcon(new IconReadWhenAsked(IconPath(description_.icon))));
   }
   clientArea_ = new QWidget;
   clientArea_->setFont(FontOf(description_.font));

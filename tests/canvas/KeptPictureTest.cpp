@@ -23,6 +23,7 @@
 #include <numeric>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 namespace canvas {
 namespace {
@@ -82,6 +83,10 @@ public:
     Shown().PaintFocusFrame(painter);
     return image;
   }
+  // The view keeps a picture painted in tiles over the cores.
+  testing::AssertionResult MatchesFresh(const QImage& shown) {
+    return PicturesMatch(shown, Fresh(), kThreadedTextRounding);
+  }
   // Lets the view start what it posted to itself after showing a zoom's
   // scaled picture, and nothing else: the painting of the sharp one.
   void StartSharpening() { QCoreApplication::sendPostedEvents(&View()); }
@@ -95,6 +100,20 @@ public:
   }
 };
 
+TEST_F(KeptPictureTest, TheControlsFrameShowsOnEverySide) {
+  Automation().Set("BorderStyle", 1);
+  // The focus frame would lie over it.
+  View().clearFocus();
+  QCoreApplication::processEvents();
+  for (const auto& [what, picture] : {std::pair{"shown", Repainted()}, std::pair{"fresh", Fresh()}}) {
+    const QPoint middle(picture.width() / 2, picture.height() / 2);
+    for (const QPoint side : {QPoint(0, middle.y()), QPoint(picture.width() - 1, middle.y()), QPoint(middle.x(), 0),
+                              QPoint(middle.x(), picture.height() - 1)}) {
+      EXPECT_EQ(picture.pixelColor(side), QColor(Qt::darkGray)) << what << " at " << side.x() << ", " << side.y();
+    }
+  }
+}
+
 // Something that changes what the view shows after it has kept a picture.
 struct Change {
   const char* what;
@@ -107,15 +126,15 @@ class KeptPictureChangeTest : public KeptPictureTest, public testing::WithParamI
 
 TEST_P(KeptPictureChangeTest, TheViewShowsAFreshPaintAfterTheChange) {
   Select({2, 132});
-  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_TRUE(MatchesFresh(Repainted()));
   ASSERT_GT(Shown().KeptPictureBytes(), 0U) << "the view keeps no picture to reuse";
   GetParam().make(*this);
   QCoreApplication::processEvents();
   WaitUntilSharp();
   if (const std::optional<QImage> screen = OnScreen()) {
-    EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "the parts painted again on the screen";
+    EXPECT_TRUE(MatchesFresh(*screen)) << "the parts painted again on the screen";
   }
-  EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  EXPECT_TRUE(MatchesFresh(Repainted()));
 }
 
 const Change kChanges[] = {
@@ -208,7 +227,7 @@ TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
   Wheel(middle, QPoint(0, 480), Qt::ControlModifier);
   Select({2, 132, 200});
   WaitUntilSharp();
-  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_TRUE(MatchesFresh(Repainted()));
   const ScrollStep& step = GetParam();
   if (step.before) {
     step.before(*this);
@@ -220,9 +239,9 @@ TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
     Wheel(middle, step.angle, step.modifiers, step.pixels);
     QCoreApplication::processEvents();
     if (const std::optional<QImage> screen = OnScreen()) {
-      EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "on the screen, step " << time;
+      EXPECT_TRUE(MatchesFresh(*screen)) << "on the screen, step " << time;
     }
-    EXPECT_TRUE(PicturesMatch(Repainted(), Fresh())) << "step " << time;
+    EXPECT_TRUE(MatchesFresh(Repainted())) << "step " << time;
   }
 }
 
@@ -294,7 +313,7 @@ class KeptPictureZoomTest : public KeptPictureTest, public testing::WithParamInt
 
 TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
   Select({2, 132});
-  ASSERT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  ASSERT_TRUE(MatchesFresh(Repainted()));
   const std::size_t raster = Shown().KeptPictureBytes();
   GetParam().make(*this);
   ASSERT_TRUE(Shown().ShowsScaledPicture());
@@ -304,9 +323,9 @@ TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
   EXPECT_LE(Shown().KeptPictureBytes(), 2 * raster);
   WaitUntilSharp();
   if (const std::optional<QImage> screen = OnScreen()) {
-    EXPECT_TRUE(PicturesMatch(*screen, Fresh())) << "on the screen";
+    EXPECT_TRUE(MatchesFresh(*screen)) << "on the screen";
   }
-  EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  EXPECT_TRUE(MatchesFresh(Repainted()));
   EXPECT_EQ(Shown().KeptPictureBytes(), raster);
 }
 
@@ -351,7 +370,7 @@ TEST_F(KeptPictureTest, TheFirstFrameOfAZoomPaintsNoObject) {
   ASSERT_FALSE(PicturesMatch(Within(Fresh(), around), bare)) << "no object lies around what the picture showed";
   EXPECT_TRUE(PicturesMatch(Within(first, around), bare));
   WaitUntilSharp();
-  EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+  EXPECT_TRUE(MatchesFresh(Repainted()));
 }
 
 // Something that comes while the sharp picture of a zoom is painted, or
@@ -383,11 +402,12 @@ TEST_P(KeptPictureZoomInterruptedTest, TheViewNeverShowsTheOutdatedPictureAndEnd
     // Unless the change shows nowhere in the view.
     const bool outdatedDiffers = !PicturesMatch(Fresh(), outdated);
     EXPECT_EVENTUALLY_TRUE([&] {
-      EXPECT_FALSE(outdatedDiffers && PicturesMatch(Repainted(), outdated)) << "the outdated picture shows";
+      EXPECT_FALSE(outdatedDiffers && PicturesMatch(Repainted(), outdated, kThreadedTextRounding))
+          << "the outdated picture shows";
       return !Shown().ShowsScaledPicture();
     }());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(PicturesMatch(Repainted(), Fresh()));
+    EXPECT_TRUE(MatchesFresh(Repainted()));
   }
 }
 

@@ -17,6 +17,12 @@ namespace canvas::driver {
 // apart.
 inline constexpr int kBlendRounding = 3;
 
+// Qt's font engines belong to a thread, and each places glyphs on a grid of
+// fractions of a pixel that its own history settles: text that two threads
+// paint at one place may come out this much apart along the glyphs' edges.
+// A picture painted in tiles over the cores is compared with this.
+inline constexpr int kThreadedTextRounding = 12;
+
 // How far apart, in any channel, two renderers' pictures of one drawing may
 // be once both are smoothed and each pixel may match one a pixel away (see
 // PicturesLookAlike). Antialiased edges and glyphs that a renderer hints
@@ -119,15 +125,15 @@ inline int DistanceToNearest(const QImage& from, const QImage& to, int x, int y)
 } // namespace detail
 
 // Whether what a view shows matches a fresh paint of it pixel for pixel,
-// each channel within the rounding of blending; on failure, how many
-// pixels differ and where the first of them is.
-inline testing::AssertionResult PicturesMatch(const QImage& shown, const QImage& fresh) {
+// each channel within a rounding (by default that of blending); on
+// failure, how many pixels differ and where the first of them is.
+inline testing::AssertionResult PicturesMatch(const QImage& shown, const QImage& fresh, int rounding = kBlendRounding) {
   if (shown.size() != fresh.size()) {
     return detail::SizesDiffer(shown, "shown", fresh, "fresh");
   }
   const QImage a = shown.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QImage b = fresh.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  const auto found = detail::Differences::Between(a.size(), kBlendRounding, [&](int x, int y) {
+  const auto found = detail::Differences::Between(a.size(), rounding, [&](int x, int y) {
     return detail::ChannelDistance(detail::Pixel(a, x, y), detail::Pixel(b, x, y));
   });
   if (found.count == 0) {
