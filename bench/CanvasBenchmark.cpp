@@ -7,6 +7,7 @@
 #include "canvas/model/QtConversions.h"
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/painting/TiledPicture.h"
+#include "canvas/view/DrawingView.h"
 
 #include "platform/ole/ComPtr.h"
 #include "platform/ole/ControlView.h"
@@ -465,7 +466,9 @@ BENCHMARK(BM_Canvas_ResizeDrag)->Arg(1000)->Unit(benchmark::kMillisecond);
 // Ctrl+wheel notches that zoom a page of the view's size in so far that
 // it overflows the view both ways, and the scale they give.
 constexpr int kZoomNotches = 3;
-const double kZoomedScale = std::pow(1.25, kZoomNotches);
+// What a notch zooms by.
+constexpr double kZoomStep = 1.25;
+const double kZoomedScale = std::pow(kZoomStep, kZoomNotches);
 
 // The control with count mixed objects over a page of the view's size,
 // zoomed in about the middle by the wheel.
@@ -475,6 +478,17 @@ public:
       : ShownControl(MixedObjects(count, kWidth, kHeight), QSize(kWidth, kHeight), QSize(kWidth, kHeight)) {
     for (int notch = 0; notch < kZoomNotches; ++notch) {
       Wheel(1, Qt::ControlModifier);
+    }
+    QCoreApplication::processEvents();
+    AwaitSharpPicture();
+  }
+
+  // Runs the event loop until the picture that a zoom showed scaled is
+  // painted sharp in the background and shown.
+  void AwaitSharpPicture() {
+    const auto& view = static_cast<const canvas::DrawingView&>(View());
+    while (view.ShowsScaledPicture()) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     QCoreApplication::processEvents();
   }
@@ -565,6 +579,52 @@ BENCHMARK(BM_QtPeer_ViewScrollStep)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+
+// Ctrl+wheel notches about the middle of the view, in and out in turn, each
+// from a sharp picture until the view has painted its first frame at the
+// new scale, which shows the kept picture scaled. The view paints it as the
+// event loop would next, before the sharp picture's lookups, which follow.
+void BM_View_ZoomFirstFrame(benchmark::State& state) {
+  ZoomedControl shown(static_cast<int>(state.range(0)));
+  PaintCounter paints(shown.View());
+  int notches = 1;
+  for (auto _ : state) {
+    shown.Wheel(notches, Qt::ControlModifier);
+    shown.View().repaint();
+    state.PauseTiming();
+    shown.AwaitSharpPicture();
+    notches = -notches;
+    state.ResumeTiming();
+  }
+  state.counters["paints"] = benchmark::Counter(double(paints.count), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_View_ZoomFirstFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same notches, each until the sharp picture is painted and shown.
+void BM_View_ZoomSharp(benchmark::State& state) {
+  ZoomedControl shown(static_cast<int>(state.range(0)));
+  int notches = 1;
+  for (auto _ : state) {
+    shown.Wheel(notches, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    shown.AwaitSharpPicture();
+    notches = -notches;
+  }
+}
+BENCHMARK(BM_View_ZoomSharp)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The peer scaled by a notch's factor, in and out in turn, and repainted.
+void BM_QtPeer_ViewZoomStep(benchmark::State& state) {
+  PeerView peer(static_cast<int>(state.range(0)));
+  bool in = true;
+  for (auto _ : state) {
+    const double factor = in ? kZoomStep : 1 / kZoomStep;
+    peer.View().scale(factor, factor);
+    QCoreApplication::processEvents();
+    in = !in;
+  }
+}
+BENCHMARK(BM_QtPeer_ViewZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

@@ -18,10 +18,15 @@ struct ObjectEdit {
 
 // What a drawing document announces of each change, right after it is made
 // (or, for a removal, right before), so that what shows the document keeps
-// in step with it.
+// in step with it; and, before any change of what painting reads, that a
+// change comes.
 class DocumentListener {
 public:
   virtual ~DocumentListener() = default;
+
+  // The objects or the picture settings are about to change: what reads
+  // them on other threads stops first.
+  virtual void Changing() = 0;
 
   // An object was put in at the number.
   virtual void Inserted(int number) = 0;

@@ -56,29 +56,34 @@ int DrawingDocument::AddObject(DrawingObject object, bool makeCurrent) {
 }
 
 void DrawingDocument::InsertObject(int number, DrawingObject object) {
+  AnnounceChanging();
   drawing_.Insert(number, std::move(object));
   marks_.Inserted(number);
   Announce([&](DocumentListener& listener) { listener.Inserted(number); });
 }
 
 void DrawingDocument::AppendObjects(const Drawing& other) {
+  AnnounceChanging();
   const int first = drawing_.Count() + 1;
   drawing_.Append(other);
   Announce([&](DocumentListener& listener) { listener.Appended(first); });
 }
 
 void DrawingDocument::RemoveObject(int number) {
+  AnnounceChanging();
   Announce([&](DocumentListener& listener) { listener.Removing(number); });
   drawing_.Remove(number);
   marks_.Removed(number);
 }
 
 void DrawingDocument::ReplaceObjects(Drawing drawing) {
+  AnnounceChanging();
   drawing_ = std::move(drawing);
   AllObjectsReplaced();
 }
 
 void DrawingDocument::ClearObjects() {
+  AnnounceChanging();
   drawing_.Clear();
   AllObjectsReplaced();
 }

@@ -103,6 +103,7 @@ public:
   // and announces them together.
   template <typename Change>
   void EditObjects(const std::vector<int>& numbers, Change&& change) {
+    AnnounceChanging();
     std::vector<ObjectEdit> edits;
     edits.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -116,7 +117,10 @@ public:
   // Changes the picture settings.
   template <typename Change>
   void EditPicture(Change&& change) {
-    change(drawing_.Picture());
+    PictureSettings picture = drawing_.Picture();
+    change(picture);
+    AnnounceChanging();
+    drawing_.Picture() = std::move(picture);
     Announce([](DocumentListener& listener) { listener.PictureChanged(); });
   }
 
@@ -129,6 +133,9 @@ private:
     for (DocumentListener* listener : listeners_) {
       call(*listener);
     }
+  }
+  void AnnounceChanging() {
+    Announce([](DocumentListener& listener) { listener.Changing(); });
   }
   void AllObjectsReplaced();
 

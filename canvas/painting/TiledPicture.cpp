@@ -2,8 +2,10 @@
 
 #include "canvas/painting/DrawingPainter.h"
 
+#include <QCoreApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace canvas {
@@ -100,7 +103,47 @@ std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int cores) 
   return pieces;
 }
 
+// How far the painting of a sharp raster in the background has come. The
+// threads that paint share it, since one may still hold it for a moment
+// after the raster's owner has seen the painting finish.
+struct SharpeningProgress {
+  // Checked before every object, so that a stop waits for an object or so.
+  std::atomic<bool> stopped{false};
+  std::atomic<int> remaining{0};
+  // Released by each job as it ends.
+  QSemaphore finished;
+};
+
+// The device pixels of one setting's raster that a point of the page covers
+// in another's, where both have the same pixel ratio.
+QTransform PageMove(const ViewTransform& from, const ViewTransform& to, double pixelRatio) {
+  const double x = to.ScaleX() / from.ScaleX();
+  const double y = to.ScaleY() / from.ScaleY();
+  return QTransform(x, 0, 0, y, (from.Origin().x - to.Origin().x) * to.ScaleX() * pixelRatio,
+                    (from.Origin().y - to.Origin().y) * to.ScaleY() * pixelRatio);
+}
+
 } // namespace
+
+// A sharp raster being painted, with the painter it is painted with, which
+// names the drawing, and what was invalidated since it started.
+struct TiledPicture::Sharpening {
+  DrawingPainter drawing;
+  QImage raster;
+  QRegion stale;
+  std::shared_ptr<SharpeningProgress> progress = std::make_shared<SharpeningProgress>();
+  int jobs = 0;
+};
+
+TiledPicture::TiledPicture(std::size_t byteBudget, std::function<void()> sharpened)
+    : byteBudget_(byteBudget), sharpened_(std::move(sharpened)) {}
+
+TiledPicture::~TiledPicture() { StopSharpening(); }
+
+std::size_t TiledPicture::Bytes() const {
+  const qsizetype sharpening = sharpening_ ? sharpening_->raster.sizeInBytes() : 0;
+  return static_cast<std::size_t>(raster_.sizeInBytes() + sharpening);
+}
 
 bool TiledPicture::Paint(QPainter& painter, const QRect& area, const DrawingPainter& drawing,
                          const PaintRequest& request) {
@@ -130,24 +173,56 @@ void TiledPicture::Follow(const DrawingPainter& drawing, const PaintRequest& req
   Setting moved = *setting_;
   moved.transform = request.transform;
   moved.client = request.deviceArea.toAlignedRect().size();
-  const std::optional<QPoint> shift = Shift(*setting_, moved);
-  if (!shift) {
+  if (moved == *setting_) {
     return;
   }
-  MoveRaster(*shift);
-  setting_ = moved;
-  invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
+  StopSharpening();
+  const ViewTransform before = setting_->transform;
+  if (const std::optional<QPoint> shift = Shift(*setting_, moved)) {
+    MoveRaster(*shift);
+    setting_ = moved;
+    invalid_ |= ShownOtherwiseAfterMove(drawing, request, *shift);
+  } else if (before.ScaleX() != moved.transform.ScaleX() || before.ScaleY() != moved.transform.ScaleY()) {
+    ShowScaled(drawing, request, moved);
+  }
+}
+
+void TiledPicture::Sharpen(const DrawingPainter& drawing, const PaintRequest& request) {
+  if (scaled_ && !sharpening_ && setting_->transform == request.transform &&
+      setting_->client == request.deviceArea.toAlignedRect().size()) {
+    StartSharpening(drawing, request);
+  }
+}
+
+QThreadPool& TiledPicture::SharpeningThreads() {
+  // The application's, so that they end with it, before what Qt keeps for
+  // each thread goes.
+  static QPointer<QThreadPool> threads;
+  if (threads.isNull()) {
+    threads = new QThreadPool(QCoreApplication::instance());
+  }
+  return *threads;
 }
 
 void TiledPicture::Invalidate(const QRect& clientPixels) {
   if (setting_) {
-    invalid_ |= DevicePixels(clientPixels).intersected(raster_.rect());
+    const QRect pixels = DevicePixels(clientPixels).intersected(raster_.rect());
+    invalid_ |= pixels;
+    if (sharpening_) {
+      sharpening_->stale |= pixels;
+    }
   }
 }
 
-void TiledPicture::InvalidateAll() { invalid_ = QRegion(raster_.rect()); }
+void TiledPicture::InvalidateAll() {
+  StopSharpening();
+  scaled_ = false;
+  invalid_ = QRegion(raster_.rect());
+}
 
 void TiledPicture::Drop() {
+  StopSharpening();
+  scaled_ = false;
   setting_.reset();
   raster_ = QImage();
   invalid_ = QRegion();
@@ -251,15 +326,26 @@ bool TiledPicture::Prepare(const Setting& setting) {
 
 void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing,
                                 const PaintRequest& request) {
+  const Pieces pieces = PiecesToPaint(raster_, devicePixels, drawing, request);
+  if (pieces.objects < kMinObjectsToSpread) {
+    for (const std::function<void()>& job : pieces.jobs) {
+      job();
+    }
+  } else {
+    RunSpread(pieces.jobs);
+  }
+}
+
+TiledPicture::Pieces TiledPicture::PiecesToPaint(QImage& raster, const QRegion& devicePixels,
+                                                 const DrawingPainter& drawing, const PaintRequest& request) const {
   const double ratio = setting_->pixelRatio;
-  uchar* const bits = raster_.bits();
-  const QSize size = raster_.size();
-  const qsizetype bytesPerLine = raster_.bytesPerLine();
-  std::vector<std::function<void()>> jobs;
-  std::size_t objects = 0;
+  uchar* const bits = raster.bits();
+  const QSize size = raster.size();
+  const qsizetype bytesPerLine = raster.bytesPerLine();
+  Pieces pieces;
   const int cores = std::max(1, QThread::idealThreadCount());
   const int bands = kTilesPerCore * cores;
-  const int bandHeight = std::max(kMinTileHeight, (raster_.height() + bands - 1) / bands);
+  const int bandHeight = std::max(kMinTileHeight, (raster.height() + bands - 1) / bands);
   for (const QRect& piece : BandPieces(devicePixels, bandHeight, cores)) {
     // The objects are looked up here, on one thread, since the drawing's
     // lookup keeps its workings in the drawing.
@@ -268,9 +354,9 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
     pieceRequest.deviceArea =
         QRectF(QPointF(piece.topLeft()) / ratio, QSizeF(piece.size()) / ratio).adjusted(-1, -1, 1, 1);
     std::vector<int> numbers = drawing.ObjectsToPaint(pieceRequest);
-    objects += numbers.size();
-    jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
-                    numbers = std::move(numbers)] {
+    pieces.objects += numbers.size();
+    pieces.jobs.push_back([&drawing, bits, size, bytesPerLine, ratio, piece, pieceRequest = std::move(pieceRequest),
+                           numbers = std::move(numbers)] {
       // Every piece is painted onto the whole client area, clipped to the
       // piece, so that the device's edges are where a fresh paint has them.
       QImage device(bits, size.width(), size.height(), bytesPerLine, QImage::Format_ARGB32_Premultiplied);
@@ -285,12 +371,88 @@ void TiledPicture::PaintInvalid(const QRegion& devicePixels, const DrawingPainte
       drawing.Paint(painter, pieceRequest, numbers);
     });
   }
-  if (objects < kMinObjectsToSpread) {
-    for (const std::function<void()>& job : jobs) {
-      job();
-    }
-  } else {
-    RunSpread(jobs);
+  return pieces;
+}
+
+void TiledPicture::ShowScaled(const DrawingPainter& drawing, const PaintRequest& request, const Setting& to) {
+  const QTransform move = PageMove(setting_->transform, to.transform, to.pixelRatio);
+  // Not what was never painted.
+  const QRegion kept = QRegion(raster_.rect()) - invalid_;
+  QImage before = std::move(raster_);
+  Drop();
+  if (!Prepare(to)) {
+    return;
+  }
+  QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
+  device.setDevicePixelRatio(to.pixelRatio);
+  QPainter painter(&device);
+  // The page and what lies around it, bare, under what the old raster
+  // does not cover.
+  PaintRequest bare = request;
+  bare.frame = false;
+  drawing.Paint(painter, bare, {});
+  painter.setWorldTransform(move * QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (const QRect& part : kept) {
+    painter.drawImage(part.topLeft(), before, part);
+  }
+  invalid_ = QRegion();
+  scaled_ = true;
+}
+
+void TiledPicture::StartSharpening(const DrawingPainter& drawing, const PaintRequest& request) {
+  sharpening_ = std::make_unique<Sharpening>(Sharpening{drawing, QImage(raster_.size(), raster_.format()), {}});
+  if (sharpening_->raster.isNull()) {
+    sharpening_.reset();
+    InvalidateAll();
+    return;
+  }
+  const std::shared_ptr<SharpeningProgress> progress = sharpening_->progress;
+  PaintRequest sharp = request;
+  sharp.objects = [progress, accepts = request.objects](int number) {
+    return !progress->stopped.load(std::memory_order_relaxed) && (!accepts || accepts(number));
+  };
+  std::vector<std::function<void()>> jobs =
+      PiecesToPaint(sharpening_->raster, QRegion(raster_.rect()), sharpening_->drawing, sharp).jobs;
+  sharpening_->jobs = static_cast<int>(jobs.size());
+  progress->remaining = sharpening_->jobs;
+  for (std::function<void()>& job : jobs) {
+    SharpeningThreads().start([this, job = std::move(job), progress] {
+      if (!progress->stopped.load()) {
+        job();
+      }
+      if (progress->remaining.fetch_sub(1) == 1 && !progress->stopped.load()) {
+        // Queued, so that it runs on the picture's thread, and dropped
+        // with the receiver when the picture is gone by then.
+        QMetaObject::invokeMethod(
+            &receiver_,
+            [this, finished = std::weak_ptr<SharpeningProgress>(progress)] {
+              if (sharpening_ && sharpening_->progress == finished.lock()) {
+                TakeSharp();
+              }
+            },
+            Qt::QueuedConnection);
+      }
+      progress->finished.release();
+    });
+  }
+}
+
+void TiledPicture::StopSharpening() {
+  if (sharpening_) {
+    sharpening_->progress->stopped = true;
+    sharpening_->progress->finished.acquire(sharpening_->jobs);
+    sharpening_.reset();
+  }
+}
+
+void TiledPicture::TakeSharp() {
+  raster_ = std::move(sharpening_->raster);
+  invalid_ = sharpening_->stale;
+  sharpening_.reset();
+  scaled_ = false;
+  if (sharpened_) {
+    sharpened_();
   }
 }
 

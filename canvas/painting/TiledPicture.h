@@ -3,6 +3,7 @@
 #include "canvas/painting/ViewTransform.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
@@ -10,9 +11,12 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
+class QThreadPool;
 
 namespace canvas {
 
@@ -54,7 +58,12 @@ public:
   // A client area of 3840 x 2160 pixels at twice the pixels each way fits.
   static constexpr std::size_t kDefaultByteBudget = std::size_t{128} << 20;
 
-  explicit TiledPicture(std::size_t byteBudget = kDefaultByteBudget) : byteBudget_(byteBudget) {}
+  // `sharpened` is told, on the thread that uses the picture, when a sharp
+  // raster has replaced a scaled one, to be shown.
+  explicit TiledPicture(std::size_t byteBudget = kDefaultByteBudget, std::function<void()> sharpened = {});
+  TiledPicture(const TiledPicture&) = delete;
+  TiledPicture& operator=(const TiledPicture&) = delete;
+  ~TiledPicture();
 
   // Paints the area (client pixels) of the picture that `request` asks
   // for, whose deviceArea is the whole client area at the origin, from the
@@ -72,7 +81,8 @@ public:
   // otherwise at its new place: the page's border and the objects cut by
   // an edge before or now whose lines Qt draws differently where an edge
   // cuts them, and hatch patterns, which keep to the device's pixels.
-  // Anything else is left for Paint to see.
+  // Where it changes the scale, the raster is scaled as the page is, to be
+  // painted sharp (Sharpen). Anything else is left for Paint to see.
   void Follow(const DrawingPainter& drawing, const PaintRequest& request);
   // The picture changed within these client pixels.
   void Invalidate(const QRect& clientPixels);
@@ -80,8 +90,25 @@ public:
   void InvalidateAll();
   // Frees the raster.
   void Drop();
-  // How many bytes the raster takes.
-  std::size_t Bytes() const { return static_cast<std::size_t>(raster_.sizeInBytes()); }
+  // Starts painting the scaled raster sharp in the background, as the
+  // request asks for the client area, unless it is being painted or the
+  // view stands elsewhere. Its lookups of the objects take a while on the
+  // calling thread, which the owner may leave until the scaled raster
+  // has been shown.
+  void Sharpen(const DrawingPainter& drawing, const PaintRequest& request);
+  // Stops the painting in the background and waits for it, which reads
+  // the drawing, so that the drawing may change. The raster stays scaled
+  // until the next Sharpen.
+  void StopSharpening();
+  // The threads that paint sharp rasters, for every picture: not the
+  // application's pool, on which Qt's own painting of big images waits
+  // for threads.
+  static QThreadPool& SharpeningThreads();
+  // Whether the raster shows a scaled picture that is still to be painted
+  // sharp.
+  bool Scaled() const { return scaled_; }
+  // How many bytes the raster and the one being painted sharp take.
+  std::size_t Bytes() const;
 
 private:
   // What the raster was painted for.
@@ -100,6 +127,19 @@ private:
   QRegion ShownOtherwiseAfterMove(const DrawingPainter& drawing, const PaintRequest& request, QPoint shift) const;
   bool Prepare(const Setting& setting);
   void PaintInvalid(const QRegion& devicePixels, const DrawingPainter& drawing, const PaintRequest& request);
+  // Jobs that paint a region of a raster of the client area's size, each a
+  // band's piece, with the objects looked up on the calling thread; and
+  // how many objects they paint in all.
+  struct Pieces {
+    std::vector<std::function<void()>> jobs;
+    std::size_t objects = 0;
+  };
+  Pieces PiecesToPaint(QImage& raster, const QRegion& devicePixels, const DrawingPainter& drawing,
+                       const PaintRequest& request) const;
+  // Shows the raster scaled and moved as the page is in the other setting.
+  void ShowScaled(const DrawingPainter& drawing, const PaintRequest& request, const Setting& to);
+  void StartSharpening(const DrawingPainter& drawing, const PaintRequest& request);
+  void TakeSharp();
   QRect DevicePixels(const QRect& clientPixels) const;
 
   std::size_t byteBudget_;
@@ -107,6 +147,13 @@ private:
   QImage raster_;
   // The device pixels of the raster that do not show the picture as it is.
   QRegion invalid_;
+  // The raster is a scaled picture, to be painted sharp.
+  bool scaled_ = false;
+  struct Sharpening;
+  std::unique_ptr<Sharpening> sharpening_;
+  std::function<void()> sharpened_;
+  // What the threads that paint the sharp raster post its completion to.
+  QObject receiver_;
 };
 
 } // namespace canvas

@@ -7,6 +7,7 @@
 #include "canvas/view/ViewPlacement.h"
 #include "canvas/view/ViewScroller.h"
 
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QKeyEvent>
@@ -51,10 +52,8 @@ void DrawingView::FillParent() {
 }
 
 void DrawingView::ViewChanged() {
+  shownPicture_ = document_.Picture();
   scroller_->LayOut();
-  if (movingOverPage_) {
-    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
-  }
   if (placement_.RepaintHeld()) {
     return;
   }
@@ -69,6 +68,34 @@ void DrawingView::MoveOverPage(const std::function<void()>& move) {
   const bool within = std::exchange(movingOverPage_, true);
   move();
   movingOverPage_ = within;
+  // Once, where the move ends: a zoom about a point places the page twice.
+  if (!within) {
+    picture_.Follow(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+    SharpenLater();
+  }
+}
+
+// Posted behind the repaints, which Qt posts at low priority, so that the
+// scaled picture shows first; and whether the view is painted next or
+// not, as while a drag paints layers of its own.
+void DrawingView::SharpenLater() {
+  static const auto kSharpen = static_cast<QEvent::Type>(QEvent::registerEventType());
+  if (picture_.Scaled() && !std::exchange(sharpeningDue_, true)) {
+    QCoreApplication::postEvent(this, new QEvent(kSharpen), Qt::LowEventPriority);
+  }
+}
+
+void DrawingView::ShowSharpPicture() {
+  if (!placement_.RepaintHeld()) {
+    update();
+  }
+}
+
+void DrawingView::customEvent(QEvent* event) {
+  if (std::exchange(sharpeningDue_, false)) {
+    picture_.Sharpen(DrawingPainter(document_.GetDrawing()), placement_.ClientPaintRequest(rect()));
+  }
+  QWidget::customEvent(event);
 }
 
 void DrawingView::UpdateArea(const Box& logicalArea) {
@@ -144,7 +171,26 @@ void DrawingView::Replaced() {
   accessibility_->Replaced();
 }
 
-void DrawingView::PictureChanged() { ViewChanged(); }
+void DrawingView::Changing() {
+  // Painted sharp anew, from the drawing as it will be.
+  picture_.StopSharpening();
+  SharpenLater();
+}
+
+// A write of the zoom or the scroll offsets alone, by the control's client,
+// moves the view over the page as the wheel does.
+void DrawingView::PictureChanged() {
+  PictureSettings placedAsShown = document_.Picture();
+  placedAsShown.autoScale = shownPicture_.autoScale;
+  placedAsShown.zoom = shownPicture_.zoom;
+  placedAsShown.picXOfs = shownPicture_.picXOfs;
+  placedAsShown.picYOfs = shownPicture_.picYOfs;
+  if (placedAsShown == shownPicture_) {
+    MoveOverPage([this] { ViewChanged(); });
+  } else {
+    ViewChanged();
+  }
+}
 
 void DrawingView::HoverMoved(int left, int entered) {
   const Drawing& drawing = document_.GetDrawing();

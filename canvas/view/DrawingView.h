@@ -55,7 +55,8 @@ public:
   void ViewChanged();
   // Carries out a change of where the view stands over the page that
   // changes nothing else (a scroll or a zoom), so that the kept picture
-  // follows it instead of being painted anew.
+  // follows it instead of being painted anew: a scroll moves it, a zoom
+  // shows it scaled until it is painted sharp in the background.
   void MoveOverPage(const std::function<void()>& move);
   // Scrolls the logical area, with its decorations, into view.
   void Reveal(const Box& logicalArea);
@@ -63,6 +64,9 @@ public:
   void UpdateAll();
   // How many bytes the picture kept for repaints takes.
   std::size_t KeptPictureBytes() const { return picture_.Bytes(); }
+  // Whether the view shows its picture scaled by a zoom, while it is
+  // painted sharp in the background.
+  bool ShowsScaledPicture() const { return picture_.Scaled(); }
   // Paints the style's focus frame round the client area while the view
   // has the keyboard focus, over everything else the view paints.
   void PaintFocusFrame(QPainter& painter) const;
@@ -87,8 +91,10 @@ protected:
   void focusOutEvent(QFocusEvent* event) override;
   // Tab and Shift+Tab move the focus ring over the objects first.
   bool focusNextPrevChild(bool next) override;
+  void customEvent(QEvent* event) override;
 
 private:
+  void Changing() override;
   void Inserted(int number) override;
   void Appended(int first) override;
   void Removing(int number) override;
@@ -103,6 +109,10 @@ private:
   void PaintPicture(QPainter& painter, const QRect& area);
   // Repaints the areas unless painting is held back.
   void Repaint(const std::vector<Box>& logicalAreas);
+  // Has the scaled picture painted sharp once what is due to be shown
+  // has been painted: the lookups it starts with would hold that up.
+  void SharpenLater();
+  void ShowSharpPicture();
 
   DrawingDocument& document_;
   ViewPlacement& placement_;
@@ -111,9 +121,12 @@ private:
   std::unique_ptr<ViewScroller> scroller_;
   std::unique_ptr<DrawingAccessibility> accessibility_;
   // The picture as it was last painted, kept for the repaints that follow.
-  TiledPicture picture_;
+  TiledPicture picture_{TiledPicture::kDefaultByteBudget, [this] { ShowSharpPicture(); }};
   // While a move over the page is being carried out.
   bool movingOverPage_ = false;
+  // The picture settings as the view last showed them.
+  PictureSettings shownPicture_;
+  bool sharpeningDue_ = false;
   // Kept pictures of the frame, which a const paint may paint anew.
   mutable FocusFrame focusFrame_;
 };

@@ -5,13 +5,16 @@
 #include "canvas/painting/DrawingPainter.h"
 #include "canvas/painting/TiledPicture.h"
 #include "canvas/view/DrawingView.h"
+#include "tests/support/Eventually.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QRegion>
 #include <QScreen>
 #include <QTest>
+#include <QThreadPool>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,7 @@ public:
   using ViewFixture::Control;
   using ViewFixture::Drawn;
   using ViewFixture::Hover;
+  using ViewFixture::Key;
   using ViewFixture::View;
   using ViewFixture::Wheel;
   ControlDriver& Automation() { return control_; }
@@ -65,19 +69,31 @@ public:
         .toImage();
   }
   // What the control paints afresh of the whole client area, with the
-  // view's focus frame over it.
-  QImage Fresh() {
+  // view's focus frame over it; without the objects, the page bare.
+  QImage Fresh(bool objects = true) {
     QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(Ratio());
     image.fill(View().palette().window().color());
     QPainter painter(&image);
-    Control().Placement().PaintClient(painter, View().rect());
+    PaintRequest request = Control().Placement().ClientPaintRequest(View().rect());
+    if (!objects) {
+      request.objects = request.decorations = [](int) { return false; };
+    }
+    DrawingPainter(Control().Document().GetDrawing()).Paint(painter, request);
     Shown().PaintFocusFrame(painter);
     return image;
   }
   // The view keeps a picture painted in tiles over the cores.
   testing::AssertionResult MatchesFresh(const QImage& shown) {
     return PicturesMatch(shown, Fresh(), kThreadedTextRounding);
+  }
+  // Lets the view start what it posted to itself after showing a zoom's
+  // scaled picture, and nothing else: the painting of the sharp one.
+  void StartSharpening() { QCoreApplication::sendPostedEvents(&View()); }
+  // Lets the view paint its picture sharp after a zoom, and show it.
+  void WaitUntilSharp() {
+    EXPECT_EVENTUALLY_TRUE(!Shown().ShowsScaledPicture());
+    QCoreApplication::processEvents();
   }
   void Select(const std::vector<int>& numbers) {
     Control().Document().EditObjects(numbers, [](DrawingObject& object, std::size_t) { object.selected = true; });
@@ -114,6 +130,7 @@ TEST_P(KeptPictureChangeTest, TheViewShowsAFreshPaintAfterTheChange) {
   ASSERT_GT(Shown().KeptPictureBytes(), 0U) << "the view keeps no picture to reuse";
   GetParam().make(*this);
   QCoreApplication::processEvents();
+  WaitUntilSharp();
   if (const std::optional<QImage> screen = OnScreen()) {
     EXPECT_TRUE(MatchesFresh(*screen)) << "the parts painted again on the screen";
   }
@@ -154,6 +171,12 @@ const Change kChanges[] = {
        test.Click(test.At(323, 318));
      }},
     {"the zoom", [](KeptPictureTest& test) { test.Automation().InvokeId(179, ole::DISPATCH_METHOD, {R8(1.7)}); }},
+    {"the zoom while Redraw holds painting back",
+     [](KeptPictureTest& test) {
+       test.Automation().Set("Redraw", 0);
+       test.Automation().InvokeId(179, ole::DISPATCH_METHOD, {R8(0.6)});
+       test.Automation().Set("Redraw", 1);
+     }},
     {"the scroll offsets",
      [](KeptPictureTest& test) {
        test.Automation().Set("PicXOfs", 35);
@@ -203,11 +226,13 @@ TEST_P(KeptPictureScrollTest, TheViewShowsAFreshPaintAfterEachStep) {
   const QPoint middle(250, 250);
   Wheel(middle, QPoint(0, 480), Qt::ControlModifier);
   Select({2, 132, 200});
+  WaitUntilSharp();
   ASSERT_TRUE(MatchesFresh(Repainted()));
   const ScrollStep& step = GetParam();
   if (step.before) {
     step.before(*this);
     QCoreApplication::processEvents();
+    WaitUntilSharp();
   }
   // Each step twice, so that the second moves a picture that a move left.
   for (int time = 1; time <= 2; ++time) {
@@ -274,10 +299,143 @@ const ScrollStep kScrollSteps[] = {
 
 INSTANTIATE_TEST_SUITE_P(Steps, KeptPictureScrollTest, testing::ValuesIn(kScrollSteps));
 
-// Hiding the view frees its picture.
+// A step of the zoom shows the kept picture scaled at once, while the
+// sharp one is painted in the background into a second raster, which then
+// takes the first one's place.
+struct ZoomStep {
+  const char* what;
+  std::function<void(KeptPictureTest&)> make;
+};
+
+void PrintTo(const ZoomStep& step, std::ostream* out) { *out << step.what; }
+
+class KeptPictureZoomTest : public KeptPictureTest, public testing::WithParamInterface<ZoomStep> {};
+
+TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
+  Select({2, 132});
+  ASSERT_TRUE(MatchesFresh(Repainted()));
+  const std::size_t raster = Shown().KeptPictureBytes();
+  GetParam().make(*this);
+  ASSERT_TRUE(Shown().ShowsScaledPicture());
+  Repainted();
+  StartSharpening();
+  EXPECT_GT(Shown().KeptPictureBytes(), raster) << "no raster painted in the background";
+  EXPECT_LE(Shown().KeptPictureBytes(), 2 * raster);
+  WaitUntilSharp();
+  if (const std::optional<QImage> screen = OnScreen()) {
+    EXPECT_TRUE(MatchesFresh(*screen)) << "on the screen";
+  }
+  EXPECT_TRUE(MatchesFresh(Repainted()));
+  EXPECT_EQ(Shown().KeptPictureBytes(), raster);
+}
+
+const ZoomStep kZoomSteps[] = {
+    {"a notch of Ctrl+wheel in",
+     [](KeptPictureTest& test) { test.Wheel(test.At(300, 300), QPoint(0, 120), Qt::ControlModifier); }},
+    {"a notch of Ctrl+wheel out",
+     [](KeptPictureTest& test) { test.Wheel(test.At(130, 70), QPoint(0, -120), Qt::ControlModifier); }},
+    {"a smooth wheel's few pixels of zoom",
+     [](KeptPictureTest& test) { test.Wheel(test.At(300, 300), QPoint(0, 7), Qt::ControlModifier, QPoint(0, 7)); }},
+    {"Ctrl+plus", [](KeptPictureTest& test) { test.Key(Qt::Key_Plus, Qt::ControlModifier); }},
+    {"the zoom written by the control's client",
+     [](KeptPictureTest& test) { test.Automation().InvokeId(179, ole::DISPATCH_METHOD, {R8(1.7)}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, KeptPictureZoomTest, testing::ValuesIn(kZoomSteps));
+
+// The picture with only the pixels of a region of client pixels kept.
+QImage Within(QImage picture, const QRegion& region) {
+  QPainter painter(&picture);
+  painter.setClipRegion(QRegion(QRect(QPoint(), picture.deviceIndependentSize().toSize())) - region);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(picture.rect(), Qt::transparent);
+  return picture;
+}
+
+// Zoomed out, the page around what the kept picture showed is bare in the
+// first frame: no object was painted for it.
+TEST_F(KeptPictureTest, TheFirstFrameOfAZoomPaintsNoObject) {
+  const QPoint middle(250, 250);
+  Wheel(middle, QPoint(0, 240), Qt::ControlModifier);
+  WaitUntilSharp();
+  const ViewTransform before = Control().Placement().Transform();
+  Wheel(middle, QPoint(0, -120), Qt::ControlModifier);
+  const QImage first = Repainted();
+  const ViewTransform after = Control().Placement().Transform();
+  const QRect shownBefore = after.DeviceRect(before.LogicalBox(QRectF(View().rect()))).toAlignedRect();
+  // Apart from the scaled picture's blurred edge and the control's frame.
+  const QRegion around = QRegion(View().rect().adjusted(2, 2, -2, -2)) - QRegion(shownBefore.adjusted(-2, -2, 2, 2));
+  ASSERT_FALSE(around.isEmpty());
+  const QImage bare = Within(Fresh(false), around);
+  ASSERT_FALSE(PicturesMatch(Within(Fresh(), around), bare)) << "no object lies around what the picture showed";
+  EXPECT_TRUE(PicturesMatch(Within(first, around), bare));
+  WaitUntilSharp();
+  EXPECT_TRUE(MatchesFresh(Repainted()));
+}
+
+// Something that comes while the sharp picture of a zoom is painted, or
+// when it is painted and not yet shown: the picture painted for what the
+// view showed before never shows.
+struct Interruption {
+  const char* what;
+  std::function<void(KeptPictureTest&)> make;
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* out) { *out << interruption.what; }
+
+class KeptPictureZoomInterruptedTest : public KeptPictureTest, public testing::WithParamInterface<Interruption> {};
+
+TEST_P(KeptPictureZoomInterruptedTest, TheViewNeverShowsTheOutdatedPictureAndEndsAsAFreshPaint) {
+  const QPoint middle(250, 250);
+  Wheel(middle, QPoint(0, 240), Qt::ControlModifier);
+  WaitUntilSharp();
+  for (const bool painted : {false, true}) {
+    SCOPED_TRACE(painted ? "after the sharp picture was painted" : "while the sharp picture is painted");
+    Wheel(middle, QPoint(0, 120), Qt::ControlModifier);
+    const QImage outdated = Fresh();
+    Repainted();
+    StartSharpening();
+    if (painted) {
+      TiledPicture::SharpeningThreads().waitForDone();
+    }
+    GetParam().make(*this);
+    // Unless the change shows nowhere in the view.
+    const bool outdatedDiffers = !PicturesMatch(Fresh(), outdated);
+    EXPECT_EVENTUALLY_TRUE([&] {
+      EXPECT_FALSE(outdatedDiffers && PicturesMatch(Repainted(), outdated, kThreadedTextRounding))
+          << "the outdated picture shows";
+      return !Shown().ShowsScaledPicture();
+    }());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(MatchesFresh(Repainted()));
+  }
+}
+
+const Interruption kInterruptions[] = {
+    {"another notch of the zoom",
+     [](KeptPictureTest& test) { test.Wheel(test.At(130, 70), QPoint(0, -120), Qt::ControlModifier); }},
+    {"a notch of the wheel's scroll", [](KeptPictureTest& test) { test.Wheel(QPoint(250, 250), QPoint(0, -120)); }},
+    {"objects moved",
+     [](KeptPictureTest& test) {
+       test.Control().Document().EditObjects({5, 29, 140},
+                                             [](DrawingObject& object, std::size_t) { Translate(object, 37, -21); });
+     }},
+    {"an object added", [](KeptPictureTest& test) { test.Automation().Add(4, 90, 110, 730, 420); }},
+    {"an object removed", [](KeptPictureTest& test) { test.Control().Document().RemoveObject(61); }},
+    {"the mouse onto an object", [](KeptPictureTest& test) { test.Hover(test.At(323, 318)); }},
+    {"the page's gradient", [](KeptPictureTest& test) { test.Automation().Set("GradientStyle", 3); }},
+    {"the view's size", [](KeptPictureTest& test) { test.View().window()->resize(430, 390); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, KeptPictureZoomInterruptedTest, testing::ValuesIn(kInterruptions));
+
+// Hiding the view frees its picture, and the one being painted sharp.
 TEST_F(KeptPictureTest, AHiddenViewKeepsNoPicture) {
   Repainted();
   ASSERT_GT(Shown().KeptPictureBytes(), 0U);
+  Wheel(QPoint(250, 250), QPoint(0, 120), Qt::ControlModifier);
+  StartSharpening();
+  ASSERT_TRUE(Shown().ShowsScaledPicture());
   View().window()->hide();
   EXPECT_EQ(Shown().KeptPictureBytes(), 0U);
 }

@@ -57,6 +57,9 @@ protected:
   // What the view shows, and what it paints when asked for all of it
   // (which its own paint device takes differently), is a fresh paint.
   void ExpectFreshEverywhere(const QImage& fresh, const std::string& when) {
+    // A zoom shows the kept picture scaled until it is painted sharp.
+    ASSERT_EVENTUALLY_TRUE(!static_cast<DrawingView&>(View()).ShowsScaledPicture()) << when;
+    QCoreApplication::processEvents();
     EXPECT_TRUE(PicturesMatch(OnScreen(), fresh)) << when << ", on screen";
     EXPECT_TRUE(PicturesMatch(View().grab().toImage(), fresh)) << when << ", grabbed";
   }
