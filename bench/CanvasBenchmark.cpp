@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -48,6 +49,10 @@ using canvas::Point;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+
+// The drawing sizes at which the costs that grow with it are measured, so
+// that the growth shows.
+void AtThreeSizes(benchmark::internal::Benchmark* benchmark) { benchmark->Arg(1000)->Arg(10000)->Arg(100000); }
 
 // count mixed objects of every kind over a width x height area, the same
 // for every run: the kinds the demo draws, and now and then a text.
@@ -163,7 +168,7 @@ void BM_Canvas_FreshPaint(benchmark::State& state) {
   // How many objects were painted.
   state.counters["painted"] = painted;
 }
-BENCHMARK(BM_Canvas_FreshPaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_FreshPaint)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond);
 
 void BM_QtPeer_ScenePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -175,7 +180,7 @@ void BM_QtPeer_ScenePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth, kHeight), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ScenePaint)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPeer_ScenePaint)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond);
 
 // The scale of the page fitted anew at each step of a window resize, which
 // shrinks the window to between half and all of its size: never the same
@@ -204,12 +209,7 @@ void BM_Canvas_ResizePaint(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_ResizePaint)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Canvas_ResizePaint)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_QtPeer_ResizePaint(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kWidth, kHeight);
@@ -223,12 +223,7 @@ void BM_QtPeer_ResizePaint(benchmark::State& state) {
     scene.render(&Antialiased(painter), QRectF(0, 0, kWidth * scale, kHeight * scale), QRectF(0, 0, kWidth, kHeight));
   }
 }
-BENCHMARK(BM_QtPeer_ResizePaint)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_QtPeer_ResizePaint)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Points to hit test, the same for both.
 std::vector<QPointF> QueryPoints(double width, double height) {
@@ -256,7 +251,7 @@ void BM_Canvas_HitTest(benchmark::State& state) {
     benchmark::DoNotOptimize(drawing.TopmostAt({p.x(), p.y()}, 3, true));
   }
 }
-BENCHMARK(BM_Canvas_HitTest)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Canvas_HitTest)->Apply(AtThreeSizes);
 
 void BM_QtPeer_SceneItemAt(benchmark::State& state) {
   QGraphicsScene scene(0, 0, kHitSide, kHitSide);
@@ -268,7 +263,7 @@ void BM_QtPeer_SceneItemAt(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.itemAt(points[next++ % points.size()], QTransform()));
   }
 }
-BENCHMARK(BM_QtPeer_SceneItemAt)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_QtPeer_SceneItemAt)->Apply(AtThreeSizes);
 
 void BM_Canvas_SaveLoad(benchmark::State& state) {
   const canvas::Drawing drawing =
@@ -285,7 +280,7 @@ void BM_Canvas_SaveLoad(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_Canvas_SaveLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas_SaveLoad)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond);
 
 // Counts the events a control fires.
 class CountingSink final : public ole::ComObject<CountingSink, ole::IEventSink> {
@@ -483,6 +478,12 @@ public:
     AwaitSharpPicture();
   }
 
+  // How many rasters of the view the kept picture takes.
+  double KeptRasters() {
+    constexpr double kRasterBytes = double{kWidth} * kHeight * 4;
+    return double(static_cast<const canvas::DrawingView&>(View()).KeptPictureBytes()) / kRasterBytes;
+  }
+
   // Runs the event loop until the picture that a zoom showed scaled is
   // painted sharp in the background and shown.
   void AwaitSharpPicture() {
@@ -562,23 +563,13 @@ void BM_View_ScrollStep(benchmark::State& state) {
   ZoomedControl shown(static_cast<int>(state.range(0)));
   ScrollSteps(state, shown, shown.View(), VerticalBar(shown.View()));
 }
-BENCHMARK(BM_View_ScrollStep)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_View_ScrollStep)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_QtPeer_ViewScrollStep(benchmark::State& state) {
   PeerView peer(static_cast<int>(state.range(0)));
   ScrollSteps(state, peer, peer.Viewport(), *peer.View().verticalScrollBar());
 }
-BENCHMARK(BM_QtPeer_ViewScrollStep)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_QtPeer_ViewScrollStep)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Ctrl+wheel notches about the middle of the view, in and out in turn, each
 // from a sharp picture until the view has painted its first frame at the
@@ -598,20 +589,26 @@ void BM_View_ZoomFirstFrame(benchmark::State& state) {
   }
   state.counters["paints"] = benchmark::Counter(double(paints.count), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_View_ZoomFirstFrame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_View_ZoomFirstFrame)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same notches, each until the sharp picture is painted and shown.
+// The kept picture's memory is counted while the sharp one is painted and
+// once it is shown.
 void BM_View_ZoomSharp(benchmark::State& state) {
   ZoomedControl shown(static_cast<int>(state.range(0)));
   int notches = 1;
+  double painting = 0;
   for (auto _ : state) {
     shown.Wheel(notches, Qt::ControlModifier);
     QCoreApplication::processEvents();
+    painting = std::max(painting, shown.KeptRasters());
     shown.AwaitSharpPicture();
     notches = -notches;
   }
+  state.counters["rasters_painting"] = painting;
+  state.counters["rasters_shown"] = shown.KeptRasters();
 }
-BENCHMARK(BM_View_ZoomSharp)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_View_ZoomSharp)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The peer scaled by a notch's factor, in and out in turn, and repainted.
 void BM_QtPeer_ViewZoomStep(benchmark::State& state) {
@@ -624,7 +621,7 @@ void BM_QtPeer_ViewZoomStep(benchmark::State& state) {
     in = !in;
   }
 }
-BENCHMARK(BM_QtPeer_ViewZoomStep)->Arg(10000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_QtPeer_ViewZoomStep)->Apply(AtThreeSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
