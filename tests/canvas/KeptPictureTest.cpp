@@ -302,14 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, KeptPictureScrollTest, testing::ValuesIn(kScroll
 // A step of the zoom shows the kept picture scaled at once, while the
 // sharp one is painted in the background into a second raster, which then
 // takes the first one's place.
-struct ZoomStep {
-  const char* what;
-  std::function<void(KeptPictureTest&)> make;
-};
-
-void PrintTo(const ZoomStep& step, std::ostream* out) { *out << step.what; }
-
-class KeptPictureZoomTest : public KeptPictureTest, public testing::WithParamInterface<ZoomStep> {};
+class KeptPictureZoomTest : public KeptPictureTest, public testing::WithParamInterface<Change> {};
 
 TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
   Select({2, 132});
@@ -329,7 +322,7 @@ TEST_P(KeptPictureZoomTest, TheScaledPictureGivesWayToAFreshPaint) {
   EXPECT_EQ(Shown().KeptPictureBytes(), raster);
 }
 
-const ZoomStep kZoomSteps[] = {
+const Change kZoomSteps[] = {
     {"a notch of Ctrl+wheel in",
      [](KeptPictureTest& test) { test.Wheel(test.At(300, 300), QPoint(0, 120), Qt::ControlModifier); }},
     {"a notch of Ctrl+wheel out",
