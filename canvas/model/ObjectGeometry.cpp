@@ -72,7 +72,7 @@ QPainterPath BoxShapePath(const DrawingObject& object) {
   QPainterPath path;
   switch (object.kind) {
   case ObjectKind::RoundedRectangle: {
-    const double radius = kCornerRadiusShare * std::min(rect.width(), rect.height());
+    const double radius = CornerRadiusOf(rect.width(), rect.height());
     path.addRoundedRect(rect, radius, radius);
     break;
   }

@@ -4,6 +4,7 @@
 
 #include <QPolygonF>
 
+#include <algorithm>
 #include <vector>
 
 class QPainterPath;
@@ -19,6 +20,7 @@ inline constexpr double kArcSpanDegrees = 270;
 // The corners of a rounded rectangle have this share of its shorter side as
 // their radius.
 inline constexpr double kCornerRadiusShare = 0.2;
+inline double CornerRadiusOf(double width, double height) { return kCornerRadiusShare * std::min(width, height); }
 
 // Whether the kind encloses an area that a fill can cover.
 bool IsClosedKind(ObjectKind kind);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -211,6 +212,93 @@ void DrawShape(QPainter& painter, const QPainterPath& path, const DevicePixels& 
   }
 }
 
+// How far an ellipse grown or shrunk by some distance may stray from the
+// edge of a line of twice that width round it, in device pixels.
+constexpr double kRingStray = 1.0 / 32;
+
+// The length in device pixels of a unit along the axes, the longer one.
+double LongerUnitPixels(const QTransform& world) {
+  return std::max(std::hypot(world.m11(), world.m12()), std::hypot(world.m21(), world.m22()));
+}
+
+// Whether an ellipse in box, grown and shrunk by half the line's width,
+// stays within kRingStray of the edges of the line. It strays most where
+// the normal is slanted, by less than 0.2 (ratio - 1)^2 of the distance for
+// a ratio of its axes; near its ends the line would close in on itself
+// where half the width nears the shorter half-axis.
+bool EllipseNearsRing(const QRectF& box, double half, const QTransform& world) {
+  const double shorter = std::min(box.width(), box.height()) / 2;
+  const double longer = std::max(box.width(), box.height()) / 2;
+  if (2 * half >= shorter) {
+    return false;
+  }
+  const double ratio = longer / shorter;
+  return 0.2 * (ratio - 1) * (ratio - 1) * half * LongerUnitPixels(world) <= kRingStray;
+}
+
+// The outline of an upright rectangle, rounded rectangle or ellipse in box
+// grown by by on every side, or shrunk for a negative by: where a line of
+// round joins, twice as wide, ends on either side. A rectangle grows round
+// corners of that radius, a rounded rectangle's corners grow and shrink
+// with it.
+QPainterPath OffsetBoxShape(ObjectKind kind, const QRectF& box, double by) {
+  const QRectF rect = box.adjusted(-by, -by, by, by);
+  const double corner = kind == ObjectKind::RoundedRectangle ? CornerRadiusOf(box.width(), box.height()) : 0;
+  const double radius = std::max(corner + by, 0.0);
+  QPainterPath path;
+  if (kind == ObjectKind::Ellipse) {
+    path.addEllipse(rect);
+  } else if (radius > 0) {
+    path.addRoundedRect(rect, radius, radius);
+  } else {
+    path.addRect(rect);
+  }
+  return path;
+}
+
+// An upright rectangle, rounded rectangle or nearly round ellipse with a
+// solid line wider than a device pixel, antialiased on the raster engine:
+// the line covers the shape grown by half its width less the shape shrunk
+// by as much, which the engine fills far faster than it strokes an
+// outline. Painted so, it returns true; otherwise it leaves the painting to
+// the general way.
+bool PaintAsRing(QPainter& painter, const DrawingObject& object) {
+  const bool boxKind = object.kind == ObjectKind::Rectangle || object.kind == ObjectKind::RoundedRectangle ||
+                       object.kind == ObjectKind::Ellipse;
+  const QPen pen = painter.pen();
+  const QBrush fill = painter.brush();
+  const QTransform& world = painter.worldTransform();
+  if (!boxKind || object.rotation != 0 || pen.style() != Qt::SolidLine || pen.isCosmetic() ||
+      (fill.style() != Qt::SolidPattern && fill.style() != Qt::NoBrush) ||
+      !painter.testRenderHint(QPainter::Antialiasing) || painter.paintEngine()->type() != QPaintEngine::Raster) {
+    return false;
+  }
+  // A box turned inside out or of no area keeps the general way, and so
+  // does a line at most a device pixel wide, which the engine has a quick
+  // way of its own for.
+  const QRectF box = RectOf(object.box);
+  const double half = pen.widthF() / 2;
+  if (box.isEmpty() || pen.widthF() * std::sqrt(std::abs(world.determinant())) <= 1 ||
+      (object.kind == ObjectKind::Ellipse && !EllipseNearsRing(box, half, world))) {
+    return false;
+  }
+  const QPainterPath outer = OffsetBoxShape(object.kind, box, half);
+  const bool hollow = box.width() <= 2 * half || box.height() <= 2 * half;
+  const QPainterPath inner = hollow ? QPainterPath() : OffsetBoxShape(object.kind, box, -half);
+  if (fill.style() == Qt::NoBrush) {
+    QPainterPath ring = outer;
+    ring.addPath(inner);
+    ring.setFillRule(Qt::OddEvenFill);
+    painter.fillPath(ring, pen.brush());
+    return true;
+  }
+  painter.fillPath(outer, pen.brush());
+  if (!hollow) {
+    painter.fillPath(inner, fill);
+  }
+  return true;
+}
+
 int TextFlagsOf(const TextAttributes& text) {
   static constexpr int kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
   static constexpr int kVertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
@@ -405,7 +493,9 @@ void DrawingPainter::PaintObject(QPainter& painter, const DrawingObject& object,
     break;
   }
   default:
-    DrawShape(painter, ShapePathOf(object), pixels);
+    if (!PaintAsRing(painter, object)) {
+      DrawShape(painter, ShapePathOf(object), pixels);
+    }
     break;
   }
 }

@@ -4,10 +4,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace canvas {
 namespace {
@@ -96,6 +101,114 @@ TEST_P(KindPaintTest, PaintsInsideItsBoxOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, KindPaintTest, testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 22));
+
+// An outlined shape, filled or not, at a scale.
+struct OutlineCase {
+  const char* name;
+  ObjectKind kind;
+  Box box;
+  std::int32_t width;
+  std::int32_t fillStyle;
+  double scaleX;
+  double scaleY;
+};
+
+// How far a point lies outside the outline of an upright rectangle, rounded
+// rectangle or ellipse, negative inside it: exact for the first two, and
+// for an ellipse near enough to its edge when it is nearly round.
+double DistanceOutside(ObjectKind kind, const Box& box, double x, double y) {
+  const double halfWidth = box.Width() / 2;
+  const double halfHeight = box.Height() / 2;
+  const double dx = std::abs(x - box.Centre().x);
+  const double dy = std::abs(y - box.Centre().y);
+  if (kind == ObjectKind::Ellipse) {
+    const double f = dx * dx / (halfWidth * halfWidth) + dy * dy / (halfHeight * halfHeight) - 1;
+    const double slope = 2 * std::hypot(dx / (halfWidth * halfWidth), dy / (halfHeight * halfHeight));
+    return slope > 0 ? f / slope : -std::min(halfWidth, halfHeight);
+  }
+  const double radius = kind == ObjectKind::RoundedRectangle ? CornerRadiusOf(box.Width(), box.Height()) : 0;
+  const double qx = dx - halfWidth + radius;
+  const double qy = dy - halfHeight + radius;
+  return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+class OutlinePaintTest : public testing::TestWithParam<OutlineCase> {};
+
+// The line covers the band of its width centred on the outline, the fill
+// what lies within that, and nothing shows beyond: checked at every pixel
+// wholly on one side of those edges, in the units the scale turns a device
+// pixel into.
+TEST_P(OutlinePaintTest, CoversTheBandAlongItsOutline) {
+  const OutlineCase& shape = GetParam();
+  constexpr int kSize = 300;
+  Drawing drawing;
+  drawing.Add(MakeObject(shape.kind, {shape.box.left, shape.box.top}, {shape.box.right, shape.box.bottom},
+                         {kBlue, shape.width, 0}, {kRed, shape.fillStyle}));
+  PaintRequest request = PlainRequest(kSize);
+  request.transform = ViewTransform(shape.scaleX, shape.scaleY, {0, 0});
+  const QImage image = Render(drawing, kSize, request);
+  const double half = shape.width / 2.0;
+  // Half a pixel's diagonal and a little for the engine's curves, where the
+  // scale is least.
+  const double margin = 0.85 / std::min(shape.scaleX, shape.scaleY);
+  const QColor inside = shape.fillStyle == kFillNone ? QColor(Qt::white) : QColor(Qt::red);
+  int wrong = 0;
+  int checked = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const double outside = DistanceOutside(shape.kind, shape.box, (x + 0.5) / shape.scaleX, (y + 0.5) / shape.scaleY);
+      std::optional<QColor> expected;
+      if (std::abs(outside) <= half - margin) {
+        expected = Qt::blue;
+      } else if (outside <= -half - margin) {
+        expected = inside;
+      } else if (outside >= half + margin) {
+        expected = Qt::white;
+      }
+      if (expected) {
+        ++checked;
+        wrong += image.pixelColor(x, y) != *expected ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(checked, kSize * kSize / 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OutlinePaintTest,
+    testing::Values(
+        OutlineCase{"Rectangle", ObjectKind::Rectangle, {20.25, 30.5, 140.75, 90.5}, 9, 0, 1, 1},
+        OutlineCase{"HollowRectangle", ObjectKind::Rectangle, {20, 30, 140, 90}, 8, kFillNone, 1, 1},
+        OutlineCase{"ZoomedRectangle", ObjectKind::Rectangle, {10.3, 10.3, 60.6, 50}, 3, 0, 2.5, 2.5},
+        OutlineCase{"StretchedRectangle", ObjectKind::Rectangle, {10, 10, 100, 80}, 6, 0, 2, 1},
+        OutlineCase{"NarrowerThanItsLine", ObjectKind::Rectangle, {40, 20, 43, 200}, 10, 0, 1, 1},
+        OutlineCase{"RoundedRectangle", ObjectKind::RoundedRectangle, {20.5, 30, 200, 150}, 7, 0, 1, 1},
+        OutlineCase{"HollowRoundedRectangle", ObjectKind::RoundedRectangle, {20, 30, 200, 150}, 8, kFillNone, 1, 1},
+        OutlineCase{"SharpInsideRoundedRectangle", ObjectKind::RoundedRectangle, {20, 30, 60, 50}, 10, 0, 1, 1},
+        OutlineCase{"Circle", ObjectKind::Ellipse, {20.5, 20.5, 220.5, 220.5}, 9, 0, 1, 1},
+        OutlineCase{"ZoomedCircle", ObjectKind::Ellipse, {10, 10, 60, 60}, 2, kFillNone, 4, 4},
+        OutlineCase{"NearlyRoundEllipse", ObjectKind::Ellipse, {20, 20, 220, 200}, 3, 0, 1, 1},
+        OutlineCase{"StretchedCircle", ObjectKind::Ellipse, {10, 10, 90, 90}, 6, 0, 3, 1}),
+    [](const testing::TestParamInfo<OutlineCase>& shape) { return std::string(shape.param.name); });
+
+// An ellipse far from round is stroked by the raster engine as one path, so
+// it looks as it always has.
+TEST(DrawingPainterTest, ALongEllipseLooksAsTheEnginesStroke) {
+  constexpr int kSize = 300;
+  const DrawingObject ellipse = MakeObject(ObjectKind::Ellipse, {20, 100}, {280, 140}, {kBlue, 3, 0}, {kRed, 0});
+  Drawing drawing;
+  QImage expected = Render(drawing, kSize);
+  {
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::blue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::red);
+    painter.drawPath(ShapePathOf(ellipse));
+  }
+  drawing.Add(ellipse);
+  EXPECT_EQ(Render(drawing, kSize), expected);
+}
 
 TEST(DrawingPainterTest, ArcSectorAndChordLookDifferent) {
   QImage images[3];
