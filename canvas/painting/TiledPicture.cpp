@@ -123,6 +123,19 @@ QTransform PageMove(const ViewTransform& from, const ViewTransform& to, double p
                     (from.Origin().y - to.Origin().y) * to.ScaleY() * pixelRatio);
 }
 
+// The whole device pixels that parts of a raster cover once moved, less one
+// along their edges, where smoothing blends them with what lies under.
+QRegion CoveredAfterMove(const QRegion& parts, const QTransform& move) {
+  QRegion covered;
+  for (const QRect& part : parts) {
+    const QRectF moved = move.mapRect(QRectF(part));
+    covered |= QRect(
+        QPoint(static_cast<int>(std::ceil(moved.left())) + 1, static_cast<int>(std::ceil(moved.top())) + 1),
+        QPoint(static_cast<int>(std::floor(moved.right())) - 2, static_cast<int>(std::floor(moved.bottom())) - 2));
+  }
+  return covered;
+}
+
 } // namespace
 
 // A sharp raster being painted, with the painter it is painted with, which
@@ -386,15 +399,36 @@ void TiledPicture::ShowScaled(const DrawingPainter& drawing, const PaintRequest&
   QImage device(raster_.bits(), raster_.width(), raster_.height(), raster_.bytesPerLine(), raster_.format());
   device.setDevicePixelRatio(to.pixelRatio);
   QPainter painter(&device);
-  // The page and what lies around it, bare, under what the old raster
-  // does not cover.
-  PaintRequest bare = request;
-  bare.frame = false;
-  drawing.Paint(painter, bare, {});
-  painter.setWorldTransform(move * QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const QRect& part : kept) {
-    painter.drawImage(part.topLeft(), before, part);
+  const QTransform toDevice = QTransform::fromScale(1 / to.pixelRatio, 1 / to.pixelRatio);
+  const QRegion uncovered = QRegion(raster_.rect()) - CoveredAfterMove(kept, move);
+  // In bands too low for the raster engine to hand to its thread pool and
+  // wait: waking the pool costs this one frame more than it saves.
+  for (int top = 0; top < raster_.height(); top += kUnsharedRows) {
+    const QRect band(0, top, raster_.width(), kUnsharedRows);
+    // The page and what lies around it, bare, where the old raster does
+    // not cover the new one; the old raster's pixels, transparent ones too,
+    // everywhere else.
+    if (const QRegion bare = uncovered & band; !bare.isEmpty()) {
+      painter.setWorldTransform(toDevice);
+      painter.setClipRegion(bare);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.fillRect(band, Qt::transparent);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      painter.resetTransform();
+      PaintRequest page = request;
+      page.frame = false;
+      drawing.Paint(painter, page, {});
+    }
+    painter.setWorldTransform(toDevice);
+    painter.setClipRect(band);
+    painter.setWorldTransform(move * toDevice);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& part : kept) {
+      painter.drawImage(part.topLeft(), before, part);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   }
   invalid_ = QRegion();
   scaled_ = true;

@@ -50,6 +50,9 @@ public:
   // little, and none is lower than kMinTileHeight device pixels.
   static constexpr int kTilesPerCore = 2;
   static constexpr int kMinTileHeight = 64;
+  // The raster engine hands a fill of more rows than this to its thread
+  // pool and waits for it.
+  static constexpr int kUnsharedRows = 64;
   // Tiles that meet fewer objects than this all told are painted on the
   // calling thread alone: handing them over costs more than painting them,
   // the more as each thread looks fonts up for itself, and a start's first
