@@ -124,7 +124,8 @@ QTransform PageMove(const ViewTransform& from, const ViewTransform& to, double p
 }
 
 // The whole device pixels that parts of a raster cover once moved, less one
-// along their edges, where smoothing blends them with what lies under.
+// along their edges, so that a pixel the moved parts may not quite reach,
+// as the raster engine rounds their edges, is never left unpainted.
 QRegion CoveredAfterMove(const QRegion& parts, const QTransform& move) {
   QRegion covered;
   for (const QRect& part : parts) {
