@@ -116,6 +116,19 @@ function(metadraw_add_gtest name)
       ENVIRONMENT "${environment}")
 endfunction()
 
+# A GoogleTest executable's cases once more on screens of one and a half and
+# of twice the pixels a unit, an entry for each: what a window, its
+# pictures and its input look like there (the suite itself runs at one).
+function(metadraw_add_gtest_at_pixel_ratios name)
+  cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
+  foreach(ratio 1.5 2)
+    add_test(NAME ${name}_at_${ratio} COMMAND ${name})
+    set_tests_properties(${name}_at_${ratio} PROPERTIES
+      LABELS ${ARG_LABEL}
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
+  endforeach()
+endfunction()
+
 # A libFuzzer target; built only with the fuzz preset.
 function(metadraw_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -1,3 +1,4 @@
+#include "PictureComparison.h"
 #include "ViewFixture.h"
 
 #include <QImage>
@@ -90,9 +91,9 @@ TEST_F(DrawGestureTest, ShowsTheObjectLiveWhileDraggingAndEscCancelsIt) {
   control_.Set("EditMode", 2);
   Press(At(200, 200));
   DragTo(At(600, 600));
-  EXPECT_EQ(View().grab().toImage().pixelColor(At(400, 400)), QColor(Qt::red)) << "the preview";
+  EXPECT_EQ(ColourAt(View().grab().toImage(), At(400, 400)), QColor(Qt::red)) << "the preview";
   Key(Qt::Key_Escape);
-  EXPECT_EQ(View().grab().toImage().pixelColor(At(400, 400)), QColor(Qt::white));
+  EXPECT_EQ(ColourAt(View().grab().toImage(), At(400, 400)), QColor(Qt::white));
   Release(At(600, 600));
   EXPECT_EQ(Drawn().Count(), 1);
 }
@@ -102,7 +103,7 @@ TEST_F(DrawGestureTest, APolygonTakesAVertexPerClickAndEndsWithADoubleClick) {
   Click(At(100, 100));
   Click(At(500, 100));
   Hover(At(500, 500));
-  EXPECT_NE(View().grab().toImage().pixelColor(At(500, 300)), QColor(Qt::white)) << "the rubber line to the pointer";
+  EXPECT_NE(ColourAt(View().grab().toImage(), At(500, 300)), QColor(Qt::white)) << "the rubber line to the pointer";
   Click(At(500, 500));
   DoubleClick(At(100, 500));
   ASSERT_EQ(Drawn().Count(), 2);

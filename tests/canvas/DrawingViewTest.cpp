@@ -1,5 +1,6 @@
 #include "ControlDriver.h"
 #include "PaintCounter.h"
+#include "PictureComparison.h"
 
 #include "platform/ole/ControlView.h"
 
@@ -48,10 +49,10 @@ TEST_F(DrawingViewTest, ShowsTheDrawingScaledToFit) {
   QWidget* widget = view_->ShowView(&slot_);
   // The page fits 300 pixels high: the rectangle covers 150 x 150 pixels.
   const QImage picture = widget->grab().toImage();
-  EXPECT_EQ(picture.pixelColor(75, 75), QColor(Qt::red));
-  EXPECT_EQ(picture.pixelColor(200, 75), QColor(Qt::white));
+  EXPECT_EQ(ColourAt(picture, {75, 75}), QColor(Qt::red));
+  EXPECT_EQ(ColourAt(picture, {200, 75}), QColor(Qt::white));
   control_.InvokeId(179, ole::DISPATCH_METHOD, {R8(2)});
-  EXPECT_EQ(widget->grab().toImage().pixelColor(200, 75), QColor(Qt::red)) << "zoomed twice";
+  EXPECT_EQ(ColourAt(widget->grab().toImage(), {200, 75}), QColor(Qt::red)) << "zoomed twice";
 }
 
 TEST_F(DrawingViewTest, RedrawZeroHoldsPaintingBackUntilItIsOne) {

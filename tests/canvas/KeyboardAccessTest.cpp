@@ -51,13 +51,20 @@ TEST_F(KeyboardAccessTest, TabMovesAVisibleRingInDrawingOrderPastObjectsThatShow
   EXPECT_EQ(Ring(), sample_);
   // The ring runs a few pixels outside the object's frame.
   const QRectF frame = Control().Placement().Transform().DeviceRect(Drawn().Object(sample_).box);
-  const int ringTop = static_cast<int>(frame.top() - DrawingPainter::kFocusRingGap);
   const QImage ringed = View().grab().toImage();
+  // A pixel of the screen's own: the ring's line is one of them thick.
+  const double ratio = ringed.devicePixelRatio();
+  const int ringTop = static_cast<int>((frame.top() - DrawingPainter::kFocusRingGap) * ratio);
   int changed = 0;
-  for (int x = static_cast<int>(frame.left()); x < frame.right(); ++x) {
-    changed += ringed.pixelColor(x, ringTop) != bare.pixelColor(x, ringTop) ? 1 : 0;
+  for (int x = static_cast<int>(frame.left() * ratio); x < frame.right() * ratio; ++x) {
+    bool differs = false;
+    for (int y = ringTop - 1; y <= ringTop + 1; ++y) {
+      differs = differs || ringed.pixel(x, y) != bare.pixel(x, y);
+    }
+    changed += differs ? 1 : 0;
   }
-  EXPECT_GT(changed, frame.width() / 3) << "the ring shows along the object's top";
+  // Over a white page only the ring's black dots show, a third of its line.
+  EXPECT_GT(changed, frame.width() * ratio / 4) << "the ring shows along the object's top";
 
   Tab();
   EXPECT_EQ(Ring(), drawn_) << "past the object that shows nothing";

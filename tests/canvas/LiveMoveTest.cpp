@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <optional>
+
 namespace canvas {
 namespace {
 
@@ -21,9 +23,14 @@ using namespace canvas::driver;
 // drag setting on (the objects move live) or off (outlines move).
 class LiveMoveTest : public ViewFixture, public testing::WithParamInterface<bool> {
 protected:
+  double Ratio() { return View().devicePixelRatioF(); }
   // What the view shows: the window's pixels as the paints so far have
-  // left them, not a paint made for the asking.
-  QImage OnScreen() {
+  // left them, not a paint made for the asking. The offscreen screen grabs
+  // them at one pixel a unit alone.
+  std::optional<QImage> OnScreen() {
+    if (Ratio() != 1) {
+      return std::nullopt;
+    }
     const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
     return View()
         .screen()
@@ -34,7 +41,8 @@ protected:
   // objects stay in place, the dashed outlines of the moved ones where the
   // move has taken them, under the view's focus frame.
   QImage FreshPaint(const std::vector<DrawingObject>& moved, Point offset) {
-    QImage image(View().size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(Ratio());
     image.fill(Qt::black);
     QPainter painter(&image);
     Control().Placement().PaintClient(painter, View().rect());
@@ -60,7 +68,9 @@ protected:
     // A zoom shows the kept picture scaled until it is painted sharp.
     ASSERT_EVENTUALLY_TRUE(!static_cast<DrawingView&>(View()).ShowsScaledPicture()) << when;
     QCoreApplication::processEvents();
-    EXPECT_TRUE(PicturesMatch(OnScreen(), fresh)) << when << ", on screen";
+    if (const std::optional<QImage> screen = OnScreen()) {
+      EXPECT_TRUE(PicturesMatch(*screen, fresh)) << when << ", on screen";
+    }
     EXPECT_TRUE(PicturesMatch(View().grab().toImage(), fresh)) << when << ", grabbed";
   }
 };

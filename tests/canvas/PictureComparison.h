@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace canvas::driver {
@@ -29,6 +31,26 @@ inline constexpr int kThreadedTextRounding = 12;
 // or places half a pixel away stay within it; a missing fill, text or
 // object, a wrong colour and an object two pixels away do not.
 inline constexpr int kRendererTolerance = 64;
+
+// The colour that a widget's grabbed picture shows at one of the widget's
+// pixels: on a screen of more pixels than one a unit, that of the device
+// pixel in its middle.
+inline QColor ColourAt(const QImage& picture, QPoint widgetPixel) {
+  const double ratio = picture.devicePixelRatio();
+  return picture.pixelColor(static_cast<int>((widgetPixel.x() + 0.5) * ratio),
+                            static_cast<int>((widgetPixel.y() + 0.5) * ratio));
+}
+
+// The device pixels of a widget's grabbed picture that lie wholly within a
+// rectangle of the widget's pixels.
+inline QRect DevicePixelsWithin(const QImage& picture, const QRect& widgetPixels) {
+  const double ratio = picture.devicePixelRatio();
+  const QPoint from(static_cast<int>(std::ceil(widgetPixels.left() * ratio)),
+                    static_cast<int>(std::ceil(widgetPixels.top() * ratio)));
+  const QPoint to(static_cast<int>(std::floor((widgetPixels.right() + 1) * ratio)) - 1,
+                  static_cast<int>(std::floor((widgetPixels.bottom() + 1) * ratio)) - 1);
+  return QRect(from, to).intersected(picture.rect());
+}
 
 // The picture as it shows on white paper.
 inline QImage OnWhite(const QImage& picture) {

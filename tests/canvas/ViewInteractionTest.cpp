@@ -1,3 +1,4 @@
+#include "PictureComparison.h"
 #include "ViewFixture.h"
 
 #include <QImage>
@@ -89,7 +90,7 @@ TEST_F(HoverTest, HighlightShowsOnlyWhileOverTheObjectAndWhenObjVisibleSaysSo) {
   control_.Set("LineStyle", 5);
   // Just outside the object's edge, where only the halo reaches.
   const QPoint halo = At(200, 300) - QPoint(2, 0);
-  const auto haloShows = [&] { return View().grab().toImage().pixelColor(halo) != QColor(Qt::white); };
+  const auto haloShows = [&] { return ColourAt(View().grab().toImage(), halo) != QColor(Qt::white); };
 
   EXPECT_FALSE(haloShows());
   Hover(At(300, 300));

@@ -1,3 +1,4 @@
+#include "PictureComparison.h"
 #include "ViewFixture.h"
 
 #include "canvas/model/AttributeRules.h"
@@ -73,13 +74,13 @@ TEST_F(ViewNavigationTest, ThePageStandsCentredOnTheDeskAtEverySizeAndPixelsFoll
     const QImage image = View().grab().toImage();
     const QPoint deskPixel =
         page.left() > 0 ? QPoint(page.left() / 2, size.height() / 2) : QPoint(size.width() / 2, page.top() / 2);
-    EXPECT_EQ(image.pixelColor(deskPixel), kDesk);
-    EXPECT_EQ(image.pixelColor(page.center()), QColor(Qt::white));
+    EXPECT_EQ(ColourAt(image, deskPixel), kDesk);
+    EXPECT_EQ(ColourAt(image, page.center()), QColor(Qt::white));
     const QPoint border =
         page.left() > 0 ? QPoint(page.left(), page.center().y()) : QPoint(page.center().x(), page.top());
     int darkest = 255;
     for (const int d : {-1, 0, 1}) {
-      darkest = std::min(darkest, image.pixelColor(border + (page.left() > 0 ? QPoint(d, 0) : QPoint(0, d))).red());
+      darkest = std::min(darkest, ColourAt(image, border + (page.left() > 0 ? QPoint(d, 0) : QPoint(0, d))).red());
     }
     EXPECT_LT(darkest, kDesk.red()) << "the page keeps its border";
 
@@ -278,8 +279,9 @@ TEST_F(ViewNavigationTest, TheCornerBetweenTheBarsShowsTheWindowsBackground) {
       << "the rectangle lies under the corner";
   const QImage image = View().grab().toImage();
   const QColor background = View().palette().color(QPalette::Window);
-  for (int y = corner.top(); y <= corner.bottom(); ++y) {
-    for (int x = corner.left(); x <= corner.right(); ++x) {
+  const QRect cornerPixels = DevicePixelsWithin(image, corner);
+  for (int y = cornerPixels.top(); y <= cornerPixels.bottom(); ++y) {
+    for (int x = cornerPixels.left(); x <= cornerPixels.right(); ++x) {
       ASSERT_EQ(image.pixelColor(x, y), background) << "at " << x << ", " << y;
     }
   }

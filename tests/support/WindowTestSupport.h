@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -139,8 +140,10 @@ inline ::testing::AssertionResult ControlsStandApartAndShowTheirTexts(const Wind
 // bottom (bottom excluded): a row that differs clearly from the menu's
 // background across most of its width, with rows of background above and
 // below it inside that span, so that the menu's frame and the items do not
-// count as one.
+// count as one. The rows are the widget's; on a screen of more pixels than
+// one a unit, each spans several of the picture's.
 inline bool ShowsLineBetween(const QImage& picture, int top, int bottom) {
+  const double ratio = picture.devicePixelRatio();
   std::map<QRgb, int> uses;
   for (int y = 0; y < picture.height(); ++y) {
     for (int x = 0; x < picture.width(); ++x) {
@@ -163,8 +166,8 @@ inline bool ShowsLineBetween(const QImage& picture, int top, int bottom) {
   const auto isBackground = [&](int y) { return differing(y) * 10 < picture.width(); };
   const auto isLine = [&](int y) { return differing(y) * 3 > picture.width() * 2; };
 
-  int y = std::max(top, 0);
-  bottom = std::min(bottom, picture.height());
+  int y = std::max(static_cast<int>(std::floor(top * ratio)), 0);
+  bottom = std::min(static_cast<int>(std::ceil(bottom * ratio)), picture.height());
   while (y < bottom && !isBackground(y)) {
     ++y;
   }
