@@ -12,10 +12,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QRegion>
-#include <QScreen>
 #include <QTest>
 #include <QThreadPool>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,26 +51,12 @@ public:
   }
 
   DrawingView& Shown() { return static_cast<DrawingView&>(View()); }
-  double Ratio() { return View().devicePixelRatioF(); }
   // What the view paints of all of itself, as an expose makes it paint.
   QImage Repainted() { return View().grab().toImage(); }
-  // The window's pixels as the paints so far have left them. The offscreen
-  // screen grabs them at one pixel a unit alone.
-  std::optional<QImage> OnScreen() {
-    if (Ratio() != 1) {
-      return std::nullopt;
-    }
-    const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
-    return View()
-        .screen()
-        ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
-        .toImage();
-  }
   // What the control paints afresh of the whole client area, with the
   // view's focus frame over it; without the objects, the page bare.
   QImage Fresh(bool objects = true) {
-    QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(Ratio());
+    QImage image = ImageOfTheView();
     image.fill(View().palette().window().color());
     QPainter painter(&image);
     PaintRequest request = Control().Placement().ClientPaintRequest(View().rect());

@@ -9,8 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
-#include <QWindow>
 
 #include <optional>
 
@@ -23,26 +21,11 @@ using namespace canvas::driver;
 // drag setting on (the objects move live) or off (outlines move).
 class LiveMoveTest : public ViewFixture, public testing::WithParamInterface<bool> {
 protected:
-  double Ratio() { return View().devicePixelRatioF(); }
-  // What the view shows: the window's pixels as the paints so far have
-  // left them, not a paint made for the asking. The offscreen screen grabs
-  // them at one pixel a unit alone.
-  std::optional<QImage> OnScreen() {
-    if (Ratio() != 1) {
-      return std::nullopt;
-    }
-    const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
-    return View()
-        .screen()
-        ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
-        .toImage();
-  }
   // A fresh paint of the whole view: the control's own, and, while the
   // objects stay in place, the dashed outlines of the moved ones where the
   // move has taken them, under the view's focus frame.
   QImage FreshPaint(const std::vector<DrawingObject>& moved, Point offset) {
-    QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(Ratio());
+    QImage image = ImageOfTheView();
     image.fill(Qt::black);
     QPainter painter(&image);
     Control().Placement().PaintClient(painter, View().rect());

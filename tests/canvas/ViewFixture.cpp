@@ -4,8 +4,10 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace canvas::driver {
 
@@ -29,6 +31,23 @@ void ViewFixture::SetUp() {
   slot_.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&slot_));
   ASSERT_EQ(view_->size(), QSize(500, 500));
+}
+
+std::optional<QImage> ViewFixture::OnScreen() {
+  if (Ratio() != 1) {
+    return std::nullopt;
+  }
+  const QPoint at = View().mapTo(View().window(), QPoint(0, 0));
+  return View()
+      .screen()
+      ->grabWindow(View().window()->winId(), at.x(), at.y(), View().width(), View().height())
+      .toImage();
+}
+
+QImage ViewFixture::ImageOfTheView() {
+  QImage image((QSizeF(View().size()) * Ratio()).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(Ratio());
+  return image;
 }
 
 void ViewFixture::TearDown() {

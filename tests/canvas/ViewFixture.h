@@ -5,10 +5,13 @@
 
 #include "platform/ole/ControlView.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace canvas::driver {
 
@@ -29,6 +32,16 @@ protected:
 
   // The pixel that shows a logical point.
   QPoint At(double x, double y);
+  // How many of its screen's pixels a unit of the view takes each way (the
+  // suite runs again at 1.5 and 2).
+  double Ratio() { return View().devicePixelRatioF(); }
+  // The window's pixels under the view as the paints so far have left them,
+  // not a paint made for the asking. The offscreen screen grabs them at one
+  // pixel a unit alone: nothing at another ratio.
+  std::optional<QImage> OnScreen();
+  // An image of the view's size in its screen's pixels, for a picture made
+  // to compare with what the view shows.
+  QImage ImageOfTheView();
 
   // Input as the person gives it: presses and releases through QTest, and
   // moves that carry the buttons held down.
