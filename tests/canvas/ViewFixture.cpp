@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
-#include <QWindow>
 
 namespace canvas::driver {
 
