@@ -2,6 +2,7 @@
 
 #include "canvas/model/ObjectGeometry.h"
 #include "canvas/model/QtConversions.h"
+#include "canvas/painting/CapsuleStroke.h"
 #include "canvas/painting/SelectionHandles.h"
 
 #include <QFont>
@@ -180,6 +181,26 @@ void FillHatchOnGrid(QPainter& painter, const QPainterPath& shape, const QBrush&
   painter.restore();
 }
 
+// Strokes a path given in the painter's world units with the painter's pen.
+void Stroke(QPainter& painter, const QPainterPath& path) {
+  if (!CapsuleStroke::Paint(painter, path)) {
+    painter.strokePath(path, painter.pen());
+  }
+}
+
+// Fills a path given in the painter's world units with the painter's brush
+// and strokes it with its pen, as the painter's own drawPath does.
+void FillAndStroke(QPainter& painter, const QPainterPath& path) {
+  if (!CapsuleStroke::Takes(painter)) {
+    painter.drawPath(path);
+    return;
+  }
+  if (painter.brush().style() != Qt::NoBrush) {
+    painter.fillPath(path, painter.brush());
+  }
+  Stroke(painter, path);
+}
+
 // Paints a path given in the painter's world units with the painter's pen
 // and brush, as one shape: the brush fills it by the path's own rule, and
 // the pen strokes it from the path's own start, on every paint device.
@@ -192,7 +213,7 @@ void DrawShape(QPainter& painter, const QPainterPath& path, const DevicePixels& 
   const bool brushOnPixels = IsDevicePattern(brush.style());
   const bool penOnPixels = pixels.grid && painter.pen().style() != Qt::NoPen && painter.pen().isCosmetic();
   if (!brushOnPixels && !penOnPixels) {
-    painter.drawPath(path);
+    FillAndStroke(painter, path);
     return;
   }
   const QTransform world = painter.worldTransform();
@@ -208,7 +229,7 @@ void DrawShape(QPainter& painter, const QPainterPath& path, const DevicePixels& 
   }
   painter.setWorldTransform(world);
   if (!penOnPixels) {
-    painter.strokePath(path, painter.pen());
+    Stroke(painter, path);
   }
 }
 

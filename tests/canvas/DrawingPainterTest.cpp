@@ -1,6 +1,7 @@
 #include "canvas/painting/DrawingPainter.h"
 
 #include "canvas/model/ObjectGeometry.h"
+#include "canvas/painting/CapsuleStroke.h"
 
 #include <QImage>
 #include <QPainter>
@@ -192,9 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         OutlineCase{"StretchedCircle", ObjectKind::Ellipse, {10, 10, 90, 90}, 6, 0, 3, 1}),
     [](const testing::TestParamInfo<OutlineCase>& shape) { return std::string(shape.param.name); });
 
-// An ellipse far from round is stroked by the raster engine as one path, so
-// it looks as it always has.
-TEST(DrawingPainterTest, ALongEllipseLooksAsTheEnginesStroke) {
+// An ellipse far from round is stroked as one line along its outline: two
+// ellipses grown and shrunk by half the line's width would stray from the
+// line's edges.
+TEST(DrawingPainterTest, ALongEllipseIsStrokedAlongItsOutline) {
   constexpr int kSize = 300;
   const DrawingObject ellipse = MakeObject(ObjectKind::Ellipse, {20, 100}, {280, 140}, {kBlue, 3, 0}, {kRed, 0});
   Drawing drawing;
@@ -203,8 +205,8 @@ TEST(DrawingPainterTest, ALongEllipseLooksAsTheEnginesStroke) {
     QPainter painter(&expected);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::blue, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::red);
-    painter.drawPath(ShapePathOf(ellipse));
+    painter.fillPath(ShapePathOf(ellipse), Qt::red);
+    ASSERT_TRUE(CapsuleStroke::Paint(painter, ShapePathOf(ellipse)));
   }
   drawing.Add(ellipse);
   EXPECT_EQ(Render(drawing, kSize), expected);

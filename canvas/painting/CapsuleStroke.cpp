@@ -1,0 +1,305 @@
+#include "canvas/painting/CapsuleStroke.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace canvas {
+
+namespace {
+
+// Curves are cut into straight pieces on a grid this many times finer than
+// the device's pixels, so that they stray from the curve by well under a
+// pixel however far the view is zoomed in.
+constexpr double kFlatteningGrid = 2;
+// The most pixels the coverage of one line may span; a line over more is
+// left to the engine's stroke, which needs no room for them.
+constexpr std::int64_t kMostPixels = std::int64_t(1) << 22;
+// How far the device's axes may differ in length, or stray from square, as
+// a share of their length, for a round pen to stay round on it.
+constexpr double kRoundnessTolerance = 1e-9;
+
+// The scale of a transform that turns and scales alike along both axes, or
+// mirrors as well; 0 for any other.
+double UniformScaleOf(const QTransform& transform) {
+  if (transform.type() >= QTransform::TxShear) {
+    return 0;
+  }
+  const double scale = std::sqrt(std::abs(transform.determinant()));
+  const double tolerance = kRoundnessTolerance * scale;
+  const bool turned = std::abs(transform.m11() - transform.m22()) <= tolerance &&
+                      std::abs(transform.m12() + transform.m21()) <= tolerance;
+  const bool mirrored = std::abs(transform.m11() + transform.m22()) <= tolerance &&
+                        std::abs(transform.m12() - transform.m21()) <= tolerance;
+  return turned || mirrored ? scale : 0;
+}
+
+// v within 0 to 1, in a form the compiler takes several at a time.
+float Clamped(float v) {
+  v = v < 0.0f ? 0.0f : v;
+  return v > 1.0f ? 1.0f : v;
+}
+
+// An opaque premultiplied colour as covering share / 255 of a pixel.
+QRgb Covering(QRgb opaque, std::uint32_t share) {
+  std::uint32_t redBlue = (opaque & 0xff00ff) * share;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  std::uint32_t alphaGreen = ((opaque >> 8) & 0xff00ff) * share;
+  alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return redBlue | alphaGreen;
+}
+
+// How much of each pixel of an area of the device a line covers, from 0 to
+// 255: the most that any one of its capsules covers. Kept by each thread
+// from one line to the next, with its shares and its stamp clear between
+// lines, so that a line clears and paints only the pixels it comes near.
+class Coverage {
+public:
+  void Reset(const QRect& area) {
+    area_ = area;
+    const std::size_t pixels = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+    if (shares_.size() < pixels) {
+      shares_.resize(pixels, 0);
+    }
+    spans_.assign(static_cast<std::size_t>(area.height()), Span{area.right() + 1, area.left() - 1});
+    if (stamp_.width() < area.width() || stamp_.height() < area.height()) {
+      stamp_ = QImage(area.size().expandedTo(stamp_.size()), QImage::Format_ARGB32_Premultiplied);
+      stamp_.fill(Qt::transparent);
+    }
+  }
+
+  // The points within reach - 1/2 of the segment from a to b, in device
+  // pixels, which lie within reach of the area. A pixel is covered as far
+  // as its centre lies within reach, so that an edge through the centre
+  // covers half of it.
+  void AddCapsule(QPointF a, QPointF b, double reach) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double lengthSquared = dx * dx + dy * dy;
+    const double inverse = lengthSquared > 0 ? 1 / lengthSquared : 0;
+    // The band along the segment's line, as a span of x at a row's centre.
+    const double bandHalfSpan = dy != 0 ? reach * std::sqrt(lengthSquared) / std::abs(dy) : 0;
+    const double left = std::min(a.x(), b.x()) - reach;
+    const double right = std::max(a.x(), b.x()) + reach;
+    const int top = std::max(area_.top(), static_cast<int>(std::floor(std::min(a.y(), b.y()) - reach)));
+    const int bottom = std::min(area_.bottom(), static_cast<int>(std::ceil(std::max(a.y(), b.y()) + reach)));
+    for (int y = top; y <= bottom; ++y) {
+      const double centreY = y + 0.5;
+      double from = left;
+      double to = right;
+      if (dy != 0) {
+        const double crossing = a.x() + (centreY - a.y()) * dx / dy;
+        from = std::max(from, crossing - bandHalfSpan);
+        to = std::min(to, crossing + bandHalfSpan);
+      } else if (std::abs(centreY - a.y()) >= reach) {
+        continue;
+      }
+      const int first = std::max(area_.left(), static_cast<int>(std::floor(from - 0.5)));
+      const int last = std::min(area_.right(), static_cast<int>(std::ceil(to - 0.5)));
+      if (first > last) {
+        continue;
+      }
+      Span& span = spans_[static_cast<std::size_t>(y - area_.top())];
+      span.first = std::min(span.first, first);
+      span.last = std::max(span.last, last);
+      std::uint8_t* row = Row(y);
+      // In single precision and without branches, so that the compiler
+      // takes several pixels at a time; the pixels are near a.
+      const float fdx = static_cast<float>(dx);
+      const float fdy = static_cast<float>(dy);
+      const float fInverse = static_cast<float>(inverse);
+      const float fReach = static_cast<float>(reach);
+      const float py = static_cast<float>(centreY - a.y());
+      const float startX = static_cast<float>(area_.left() + 0.5 - a.x());
+      const int end = last - area_.left() + 1;
+      for (int i = first - area_.left(); i < end; ++i) {
+        const float px = static_cast<float>(i) + startX;
+        const float t = Clamped((px * fdx + py * fdy) * fInverse);
+        const float ex = px - t * fdx;
+        const float ey = py - t * fdy;
+        const float covered = Clamped(fReach - std::sqrt(ex * ex + ey * ey));
+        const auto share = static_cast<std::uint8_t>(covered * 255 + 0.5f);
+        row[i] = row[i] < share ? share : row[i];
+      }
+    }
+  }
+
+  // The line in an opaque premultiplied colour, over the area's size at the
+  // top left of the stamp, which is clear around it.
+  const QImage& Stamp(QRgb colour) {
+    for (int y = area_.top(); y <= area_.bottom(); ++y) {
+      const Span span = spans_[static_cast<std::size_t>(y - area_.top())];
+      auto* line = reinterpret_cast<QRgb*>(stamp_.scanLine(y - area_.top()));
+      const std::uint8_t* shares = Row(y);
+      const int end = span.last - area_.left() + 1;
+      for (int i = span.first - area_.left(); i < end; ++i) {
+        line[i] = Covering(colour, shares[i]);
+      }
+    }
+    return stamp_;
+  }
+
+  // Clears what the last line covered, of the shares and of the stamp.
+  void Clear() {
+    for (int y = area_.top(); y <= area_.bottom(); ++y) {
+      const Span span = spans_[static_cast<std::size_t>(y - area_.top())];
+      if (span.first <= span.last) {
+        const auto count = static_cast<std::size_t>(span.last - span.first + 1);
+        std::fill_n(Row(y) + (span.first - area_.left()), count, std::uint8_t(0));
+        std::fill_n(reinterpret_cast<QRgb*>(stamp_.scanLine(y - area_.top())) + (span.first - area_.left()), count,
+                    QRgb(0));
+      }
+    }
+  }
+
+private:
+  // The pixels of a row that capsules came near.
+  struct Span {
+    int first;
+    int last;
+  };
+
+  // The row's shares, from the area's left edge.
+  std::uint8_t* Row(int y) { return shares_.data() + static_cast<std::ptrdiff_t>(y - area_.top()) * area_.width(); }
+
+  QRect area_;
+  std::vector<std::uint8_t> shares_;
+  std::vector<Span> spans_;
+  QImage stamp_;
+};
+
+// The device's pixels that painting may reach: within the clip, if any.
+QRectF ReachableDevicePixels(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  const double ratio = device->devicePixelRatioF();
+  QRectF reachable(0, 0, std::ceil(device->width() * ratio), std::ceil(device->height() * ratio));
+  if (painter.hasClipping()) {
+    reachable &= painter.deviceTransform().mapRect(painter.clipBoundingRect());
+  }
+  return reachable;
+}
+
+// The part of the segment from a to b within bounds; false where none is.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& bounds) {
+  const QPointF along = b - a;
+  const double towards[] = {-along.x(), along.x(), -along.y(), along.y()};
+  const double room[] = {a.x() - bounds.left(), bounds.right() - a.x(), a.y() - bounds.top(), bounds.bottom() - a.y()};
+  double from = 0;
+  double to = 1;
+  for (int side = 0; side < 4; ++side) {
+    if (towards[side] == 0) {
+      if (room[side] < 0) {
+        return false;
+      }
+      continue;
+    }
+    const double crossing = room[side] / towards[side];
+    if (towards[side] < 0) {
+      from = std::max(from, crossing);
+    } else {
+      to = std::min(to, crossing);
+    }
+  }
+  if (from > to) {
+    return false;
+  }
+  b = a + along * to;
+  a += along * from;
+  return true;
+}
+
+// The longest straight piece whose capsule is added at once: a capsule's
+// pixels are measured in single precision from the start of its piece.
+constexpr double kLongestPiece = 256;
+
+// The capsules of the segment from a to b that reach into area's pixels,
+// in pieces short enough to measure from their start.
+void AddSegment(Coverage& coverage, QPointF a, QPointF b, double reach, const QRect& area) {
+  if (!ClipSegment(a, b, QRectF(area).adjusted(-reach, -reach, reach, reach))) {
+    return;
+  }
+  const QPointF along = b - a;
+  const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(along.x(), along.y()) / kLongestPiece)));
+  for (int piece = 0; piece < pieces; ++piece) {
+    coverage.AddCapsule(a + along * (double(piece) / pieces), a + along * (double(piece + 1) / pieces), reach);
+  }
+}
+
+} // namespace
+
+bool CapsuleStroke::Takes(const QPainter& painter) {
+  const QPen pen = painter.pen();
+  if (pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.capStyle() != Qt::RoundCap ||
+      pen.joinStyle() != Qt::RoundJoin || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255) {
+    return false;
+  }
+  const QPaintEngine* engine = painter.paintEngine();
+  const bool plainView = !painter.viewTransformEnabled() || painter.window() == painter.viewport();
+  if (engine == nullptr || engine->type() != QPaintEngine::Raster || !plainView ||
+      !painter.testRenderHint(QPainter::Antialiasing) ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1) {
+    return false;
+  }
+  // A line at most a device pixel wide the engine draws a quick way of its
+  // own.
+  return pen.widthF() * UniformScaleOf(painter.deviceTransform()) > 1;
+}
+
+bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
+  if (!Takes(painter)) {
+    return false;
+  }
+  const QTransform device = painter.deviceTransform();
+  const double reach = painter.pen().widthF() * UniformScaleOf(device) / 2 + 0.5;
+  QList<QPolygonF> pieces = path.toSubpathPolygons(device * QTransform::fromScale(kFlatteningGrid, kFlatteningGrid));
+  // Every point counts, a straight piece of no length among them.
+  QPointF low(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+  QPointF high = -low;
+  for (QPolygonF& piece : pieces) {
+    for (QPointF& point : piece) {
+      point /= kFlatteningGrid;
+      low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
+      high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
+    }
+  }
+  if (low.x() > high.x()) {
+    return true;
+  }
+  const QRectF bounds(low, high);
+  const QRect area = (bounds.adjusted(-reach, -reach, reach, reach) & ReachableDevicePixels(painter)).toAlignedRect();
+  if (area.isEmpty()) {
+    return true;
+  }
+  if (static_cast<std::int64_t>(area.width()) * area.height() > kMostPixels) {
+    return false;
+  }
+  thread_local Coverage coverage;
+  coverage.Reset(area);
+  for (const QPolygonF& piece : pieces) {
+    for (qsizetype i = 1; i < piece.size(); ++i) {
+      AddSegment(coverage, piece[i - 1], piece[i], reach, area);
+    }
+  }
+  const QImage& stamp = coverage.Stamp(painter.pen().color().rgba());
+
+  // The stamp goes onto the device's own pixels, through whatever clip the
+  // painter has.
+  const QTransform world = painter.worldTransform();
+  const double ratio = painter.device()->devicePixelRatioF();
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  painter.drawImage(area.topLeft(), stamp, QRect(QPoint(0, 0), area.size()));
+  coverage.Clear();
+  painter.setWorldTransform(world);
+  return true;
+}
+
+} // namespace canvas
