@@ -3,6 +3,7 @@
 #include "canvas/model/ObjectGeometry.h"
 #include "canvas/model/QtConversions.h"
 #include "canvas/painting/CapsuleStroke.h"
+#include "canvas/painting/FontMapper.h"
 #include "canvas/painting/SelectionHandles.h"
 
 #include <QFont>
@@ -338,7 +339,7 @@ int TextFlagsOf(const TextAttributes& text) {
 // that keeps its text as text (SVG) names the face that the control lays
 // the text out in, not a family that its reader may resolve otherwise.
 QFont FontOf(const std::string& family, double points, bool bold) {
-  QFont font(QString::fromStdString(family));
+  QFont font(FontMapper::InstalledFamily(QString::fromStdString(family)));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(UnitsForPoints(points)))));
   font.setBold(bold);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias));
