@@ -4,6 +4,7 @@
 #include "platform/container/MessagePresenter.h"
 #include "platform/system/DragSettingRecord.h"
 #include "platform/system/SystemParameters.h"
+#include "platform/window/FontsReadAhead.h"
 #include "platform/window/ProgramFolders.h"
 #include "platform/window/QtMessagePresenter.h"
 #include "platform/window/TerminationSignals.h"
@@ -41,6 +42,7 @@ void ProgramBody() {
 }
 
 int RunProgram() {
+  const window::FontsReadAhead fonts;
   window::QtMessagePresenter presenter;
   container::ScopedMessagePresenter boxes(presenter);
   window::CloseOnTerminationSignals();

@@ -18,8 +18,9 @@ extern std::int32_t SavedDragSetting;
 // ended abnormally switches it on again first.
 void ProgramBody();
 
-// What the platform does around the program body in a process: installs
-// the platform's message boxes, turns SIGINT and SIGTERM into a close
-// request and registers the installed components, then runs the program
-// body. Needs the Qt application object. Returns the process's exit code.
+// What the platform does around the program body in a process: reads the
+// desktop's fonts ahead on a helper thread, installs the platform's message
+// boxes, turns SIGINT and SIGTERM into a close request and registers the
+// installed components, then runs the program body. Needs the Qt
+// application object. Returns the process's exit code.
 int RunProgram();
