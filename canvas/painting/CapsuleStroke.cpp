@@ -58,6 +58,20 @@ QRgb Covering(QRgb opaque, std::uint32_t share) {
   return redBlue | alphaGreen;
 }
 
+// The whole numbers next below and above v, which lies near the device's
+// pixels; quicker than the library's for any double.
+int Floor(double v) {
+  const int whole = static_cast<int>(v);
+  return whole - (v < whole ? 1 : 0);
+}
+int Ceil(double v) {
+  const int whole = static_cast<int>(v);
+  return whole + (v > whole ? 1 : 0);
+}
+
+// How many pixels of a row the stroke works out at once.
+constexpr int kLanes = 4;
+
 // How much of each pixel of an area of the device a line covers, from 0 to
 // 255: the most that any one of its capsules covers. Kept by each thread
 // from one line to the next, with its shares and its stamp clear between
@@ -88,40 +102,47 @@ public:
     const double inverse = lengthSquared > 0 ? 1 / lengthSquared : 0;
     // The band along the segment's line, as a span of x at a row's centre.
     const double bandHalfSpan = dy != 0 ? reach * std::sqrt(lengthSquared) / std::abs(dy) : 0;
+    const double slope = dy != 0 ? dx / dy : 0;
     const double left = std::min(a.x(), b.x()) - reach;
     const double right = std::max(a.x(), b.x()) + reach;
-    const int top = std::max(area_.top(), static_cast<int>(std::floor(std::min(a.y(), b.y()) - reach)));
-    const int bottom = std::min(area_.bottom(), static_cast<int>(std::ceil(std::max(a.y(), b.y()) + reach)));
+    const int top = std::max(area_.top(), Floor(std::min(a.y(), b.y()) - reach));
+    const int bottom = std::min(area_.bottom(), Ceil(std::max(a.y(), b.y()) + reach));
     for (int y = top; y <= bottom; ++y) {
       const double centreY = y + 0.5;
       double from = left;
       double to = right;
       if (dy != 0) {
-        const double crossing = a.x() + (centreY - a.y()) * dx / dy;
+        const double crossing = a.x() + (centreY - a.y()) * slope;
         from = std::max(from, crossing - bandHalfSpan);
         to = std::min(to, crossing + bandHalfSpan);
       } else if (std::abs(centreY - a.y()) >= reach) {
         continue;
       }
-      const int first = std::max(area_.left(), static_cast<int>(std::floor(from - 0.5)));
-      const int last = std::min(area_.right(), static_cast<int>(std::ceil(to - 0.5)));
+      // The band's end beyond the segment's ends may lie far off; the ends
+      // keep it near.
+      const int first = std::max(area_.left(), Floor(std::min(from, right) - 0.5));
+      const int last = std::min(area_.right(), Ceil(std::max(to, left) - 0.5));
       if (first > last) {
         continue;
       }
+      // Whole groups of kLanes pixels, kept within the area's row, which the
+      // compiler takes a group at a time: most rows of a line are only a
+      // few pixels long. A pixel beyond the line gets no share.
+      const int padded = std::min(area_.width(), (last - first + kLanes) / kLanes * kLanes);
+      const int end = std::min(area_.width(), first - area_.left() + padded);
+      const int begin = end - padded;
       Span& span = spans_[static_cast<std::size_t>(y - area_.top())];
-      span.first = std::min(span.first, first);
-      span.last = std::max(span.last, last);
+      span.first = std::min(span.first, area_.left() + begin);
+      span.last = std::max(span.last, area_.left() + end - 1);
       std::uint8_t* row = Row(y);
-      // In single precision and without branches, so that the compiler
-      // takes several pixels at a time; the pixels are near a.
+      // In single precision and without branches; the pixels are near a.
       const float fdx = static_cast<float>(dx);
       const float fdy = static_cast<float>(dy);
       const float fInverse = static_cast<float>(inverse);
       const float fReach = static_cast<float>(reach);
       const float py = static_cast<float>(centreY - a.y());
       const float startX = static_cast<float>(area_.left() + 0.5 - a.x());
-      const int end = last - area_.left() + 1;
-      for (int i = first - area_.left(); i < end; ++i) {
+      const auto cover = [&](int i) {
         const float px = static_cast<float>(i) + startX;
         const float t = Clamped((px * fdx + py * fdy) * fInverse);
         const float ex = px - t * fdx;
@@ -129,6 +150,15 @@ public:
         const float covered = Clamped(fReach - std::sqrt(ex * ex + ey * ey));
         const auto share = static_cast<std::uint8_t>(covered * 255 + 0.5f);
         row[i] = row[i] < share ? share : row[i];
+      };
+      int i = begin;
+      for (; i + kLanes <= end; i += kLanes) {
+        for (int lane = 0; lane < kLanes; ++lane) {
+          cover(i + lane);
+        }
+      }
+      for (; i < end; ++i) {
+        cover(i);
       }
     }
   }
@@ -138,7 +168,7 @@ public:
   const QImage& Stamp(QRgb colour) {
     for (int y = area_.top(); y <= area_.bottom(); ++y) {
       const Span span = spans_[static_cast<std::size_t>(y - area_.top())];
-      auto* line = reinterpret_cast<QRgb*>(stamp_.scanLine(y - area_.top()));
+      QRgb* line = StampLine(y);
       const std::uint8_t* shares = Row(y);
       const int end = span.last - area_.left() + 1;
       for (int i = span.first - area_.left(); i < end; ++i) {
@@ -155,8 +185,7 @@ public:
       if (span.first <= span.last) {
         const auto count = static_cast<std::size_t>(span.last - span.first + 1);
         std::fill_n(Row(y) + (span.first - area_.left()), count, std::uint8_t(0));
-        std::fill_n(reinterpret_cast<QRgb*>(stamp_.scanLine(y - area_.top())) + (span.first - area_.left()), count,
-                    QRgb(0));
+        std::fill_n(StampLine(y) + (span.first - area_.left()), count, QRgb(0));
       }
     }
   }
@@ -167,6 +196,13 @@ private:
     int first;
     int last;
   };
+
+  // The stamp's row for the area's row y, from the area's left edge. The
+  // stamp is the coverage's own, so its pixels are read in place.
+  QRgb* StampLine(int y) {
+    return reinterpret_cast<QRgb*>(stamp_.bits() +
+                                   static_cast<std::ptrdiff_t>(y - area_.top()) * stamp_.bytesPerLine());
+  }
 
   // The row's shares, from the area's left edge.
   std::uint8_t* Row(int y) { return shares_.data() + static_cast<std::ptrdiff_t>(y - area_.top()) * area_.width(); }
@@ -228,7 +264,8 @@ void AddSegment(Coverage& coverage, QPointF a, QPointF b, double reach, const QR
     return;
   }
   const QPointF along = b - a;
-  const int pieces = std::max(1, static_cast<int>(std::ceil(std::hypot(along.x(), along.y()) / kLongestPiece)));
+  const double length = std::sqrt(QPointF::dotProduct(along, along));
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / kLongestPiece)));
   for (int piece = 0; piece < pieces; ++piece) {
     coverage.AddCapsule(a + along * (double(piece) / pieces), a + along * (double(piece + 1) / pieces), reach);
   }

@@ -68,6 +68,13 @@ QPainterPath FarReaching() {
   return path;
 }
 
+// A line all but level, from far beyond the picture on both sides.
+QPainterPath NearlyLevel() {
+  QPainterPath path(QPointF(-3e7, 100));
+  path.lineTo(3e7, 100.000001);
+  return path;
+}
+
 struct StrokeCase {
   const char* name;
   QPainterPath (*path)();
@@ -182,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StrokeCase{"Arc", Arc, 2, QTransform(), 1}, StrokeCase{"Sector", Sector, 9, QTransform(), 1},
                     StrokeCase{"LongEllipse", LongEllipse, 4, QTransform(), 1},
                     StrokeCase{"FarReaching", FarReaching, 4, QTransform(), 1},
+                    StrokeCase{"NearlyLevel", NearlyLevel, 5, QTransform(), 1},
                     StrokeCase{"ThinPolyline", Polyline, 1.5, QTransform(), 1},
                     StrokeCase{"ZoomedStar", CrossingStar, 3, QTransform::fromScale(2.5, 2.5), 1},
                     StrokeCase{"ZoomedArc", Arc, 1, QTransform::fromScale(3, 3), 1},
