@@ -291,6 +291,14 @@ bool CapsuleStroke::Takes(const QPainter& painter) {
   return pen.widthF() * UniformScaleOf(painter.deviceTransform()) > 1;
 }
 
+bool CapsuleStroke::CoversEdge(const QPainter& painter) {
+  // A pixel is covered wholly as far as half the width less half a pixel
+  // from the path: a pixel, and a little for curves cut into straight
+  // pieces apart from the fill's.
+  constexpr double kEdgeWidth = 3;
+  return Takes(painter) && painter.pen().widthF() * UniformScaleOf(painter.deviceTransform()) >= kEdgeWidth;
+}
+
 bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
   if (!Takes(painter)) {
     return false;

@@ -19,6 +19,10 @@ public:
   // which stays round on the device, painted over antialiased on the raster
   // engine.
   static bool Takes(const QPainter& painter);
+  // Whether, taken, the painter's pen covers wholly every pixel within a
+  // pixel of the path: what is under it there, as the antialiased edge of
+  // a fill, never shows.
+  static bool CoversEdge(const QPainter& painter);
   // Strokes the path, given in the painter's world units, with the
   // painter's pen. False, having painted nothing, where it does not take the
   // painter or the line would cover too many pixels to hold at once.

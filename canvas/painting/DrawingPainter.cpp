@@ -190,14 +190,20 @@ void Stroke(QPainter& painter, const QPainterPath& path) {
 }
 
 // Fills a path given in the painter's world units with the painter's brush
-// and strokes it with its pen, as the painter's own drawPath does.
+// and strokes it with its pen, as the painter's own drawPath does. Where
+// the line covers the fill's edge wholly, the fill goes without
+// antialiasing, which the raster engine does far faster, to the same
+// pixels.
 void FillAndStroke(QPainter& painter, const QPainterPath& path) {
   if (!CapsuleStroke::Takes(painter)) {
     painter.drawPath(path);
     return;
   }
   if (painter.brush().style() != Qt::NoBrush) {
+    const bool coveredEdge = CapsuleStroke::CoversEdge(painter);
+    painter.setRenderHint(QPainter::Antialiasing, !coveredEdge);
     painter.fillPath(path, painter.brush());
+    painter.setRenderHint(QPainter::Antialiasing);
   }
   Stroke(painter, path);
 }

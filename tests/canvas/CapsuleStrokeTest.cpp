@@ -221,6 +221,36 @@ TEST(CapsuleStrokeTest, PaintedInClippedPartsIsTheLinePaintedWhole) {
   EXPECT_EQ(parts, whole);
 }
 
+// Where it covers a fill's edge, the fill's antialiasing never shows: a
+// shape filled with and without it and then stroked is the same picture,
+// at fractions of a pixel, turned, and on a screen of twice the pixels.
+TEST(CapsuleStrokeTest, WhereItCoversAFillsEdgeTheFillsAntialiasingNeverShows) {
+  const std::vector<StrokeCase> lines = {
+      {"Star", CrossingStar, 3, QTransform::fromTranslate(0.37, 0.61), 1},
+      {"Sector", Sector, 3.2, QTransform().translate(20.2, -10.7).rotate(17), 1},
+      {"Ellipse", LongEllipse, 1.5, QTransform::fromScale(2.03, 2.03), 1},
+      {"StarAtTwicePixels", CrossingStar, 1.5, QTransform::fromTranslate(0.3, 0.2), 2},
+  };
+  for (const StrokeCase& line : lines) {
+    QImage pictures[2] = {WhitePicture(line), WhitePicture(line)};
+    for (int antialiased = 0; antialiased < 2; ++antialiased) {
+      QPainter painter(&pictures[antialiased]);
+      Prepare(painter, line);
+      ASSERT_TRUE(CapsuleStroke::CoversEdge(painter)) << line.name;
+      painter.setRenderHint(QPainter::Antialiasing, antialiased == 1);
+      painter.fillPath(line.path(), QColor(250, 200, 60));
+      painter.setRenderHint(QPainter::Antialiasing);
+      ASSERT_TRUE(CapsuleStroke::Paint(painter, line.path()));
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << line.name;
+  }
+  const StrokeCase thinner{"Star", CrossingStar, 2.9, QTransform(), 1};
+  QImage picture = WhitePicture(thinner);
+  QPainter painter(&picture);
+  Prepare(painter, thinner);
+  EXPECT_FALSE(CapsuleStroke::CoversEdge(painter)) << "a line too thin to cover the fill's edge";
+}
+
 // The lines it would paint otherwise than the engine, left to the engine.
 TEST(CapsuleStrokeTest, LeavesToTheEngineWhatItWouldPaintOtherwise) {
   using Change = std::function<void(QPainter&)>;
