@@ -271,41 +271,47 @@ void AddSegment(Coverage& coverage, QPointF a, QPointF b, double reach, const QR
   }
 }
 
-} // namespace
-
-bool CapsuleStroke::Takes(const QPainter& painter) {
+// The width in device pixels of the painter's pen where the stroke takes the
+// painter, 0 where it does not: an opaque, solid pen of round caps and joins,
+// round on the device, painted over antialiased on the raster engine.
+double TakenWidth(const QPainter& painter) {
   const QPen pen = painter.pen();
   if (pen.style() != Qt::SolidLine || pen.isCosmetic() || pen.capStyle() != Qt::RoundCap ||
       pen.joinStyle() != Qt::RoundJoin || pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255) {
-    return false;
+    return 0;
   }
   const QPaintEngine* engine = painter.paintEngine();
   const bool plainView = !painter.viewTransformEnabled() || painter.window() == painter.viewport();
   if (engine == nullptr || engine->type() != QPaintEngine::Raster || !plainView ||
       !painter.testRenderHint(QPainter::Antialiasing) ||
       painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1) {
-    return false;
+    return 0;
   }
-  // A line at most a device pixel wide the engine draws a quick way of its
-  // own.
-  return pen.widthF() * UniformScaleOf(painter.deviceTransform()) > 1;
+  return pen.widthF() * UniformScaleOf(painter.deviceTransform());
 }
+
+} // namespace
+
+// A line at most a device pixel wide the engine draws a quick way of its
+// own.
+bool CapsuleStroke::Takes(const QPainter& painter) { return TakenWidth(painter) > 1; }
 
 bool CapsuleStroke::CoversEdge(const QPainter& painter) {
   // A pixel is covered wholly as far as half the width less half a pixel
   // from the path: a pixel, and a little for curves cut into straight
   // pieces apart from the fill's.
   constexpr double kEdgeWidth = 3;
-  return Takes(painter) && painter.pen().widthF() * UniformScaleOf(painter.deviceTransform()) >= kEdgeWidth;
+  return TakenWidth(painter) >= kEdgeWidth;
 }
 
 bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
-  if (!Takes(painter)) {
+  const double width = TakenWidth(painter);
+  if (width <= 1) {
     return false;
   }
-  const QTransform device = painter.deviceTransform();
-  const double reach = painter.pen().widthF() * UniformScaleOf(device) / 2 + 0.5;
-  QList<QPolygonF> pieces = path.toSubpathPolygons(device * QTransform::fromScale(kFlatteningGrid, kFlatteningGrid));
+  const double reach = width / 2 + 0.5;
+  QList<QPolygonF> pieces =
+      path.toSubpathPolygons(painter.deviceTransform() * QTransform::fromScale(kFlatteningGrid, kFlatteningGrid));
   // Every point counts, a straight piece of no length among them.
   QPointF low(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
   QPointF high = -low;
