@@ -119,13 +119,15 @@ endfunction()
 # A GoogleTest executable's cases once more on screens of one and a half and
 # of twice the pixels a unit, an entry for each: what a window, its
 # pictures and its input look like there (the suite itself runs at one).
+# Each entry runs hundreds of cases, so it prints only those that fail,
+# which a log then shows whole.
 function(metadraw_add_gtest_at_pixel_ratios name)
   cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
   foreach(ratio 1.5 2)
     add_test(NAME ${name}_at_${ratio} COMMAND ${name})
     set_tests_properties(${name}_at_${ratio} PROPERTIES
       LABELS ${ARG_LABEL}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${ratio};GTEST_BRIEF=1")
   endforeach()
 endfunction()
 

@@ -1,4 +1,5 @@
 #include "platform/window/ThreadsAtExit.h"
+#include "tests/support/CrashReport.h"
 #include "tests/support/PrivateSessionBus.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+  testsupport::ReportCrashes();
   // The drawing's tiles and Qt's painter run on Qt's global thread pool,
   // whose threads must have left before the leak check at exit.
   window::WaitForThreadsAtExit();
