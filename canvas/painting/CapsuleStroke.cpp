@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 namespace canvas {
@@ -73,9 +75,9 @@ int Ceil(double v) {
 constexpr int kLanes = 4;
 
 // How much of each pixel of an area of the device a line covers, from 0 to
-// 255: the most that any one of its capsules covers. Kept by each thread
-// from one line to the next, with its shares and its stamp clear between
-// lines, so that a line clears and paints only the pixels it comes near.
+// 255: the most that any one of its capsules covers. Kept from one line to
+// the next, with its shares and its stamp clear between lines, so that a
+// line clears and paints only the pixels it comes near.
 class Coverage {
 public:
   void Reset(const QRect& area) {
@@ -213,6 +215,35 @@ private:
   QImage stamp_;
 };
 
+// The coverages of lines painted, kept for the lines that follow on any
+// thread. The process keeps them, not each thread: a thread's own would be
+// storage of this library in every thread that paints, which ends with the
+// thread, and Qt's pool threads end detached, after the application object
+// has seen them go.
+class SpareCoverages {
+public:
+  std::unique_ptr<Coverage> Take() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        std::unique_ptr<Coverage> taken = std::move(spare_.back());
+        spare_.pop_back();
+        return taken;
+      }
+    }
+    return std::make_unique<Coverage>();
+  }
+
+  void Keep(std::unique_ptr<Coverage> coverage) {
+    const std::lock_guard lock(mutex_);
+    spare_.push_back(std::move(coverage));
+  }
+
+private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Coverage>> spare_;
+};
+
 // The device's pixels that painting may reach: within the clip, if any.
 QRectF ReachableDevicePixels(const QPainter& painter) {
   const QPaintDevice* device = painter.device();
@@ -333,14 +364,15 @@ bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
   if (static_cast<std::int64_t>(area.width()) * area.height() > kMostPixels) {
     return false;
   }
-  thread_local Coverage coverage;
-  coverage.Reset(area);
+  static SpareCoverages spares;
+  std::unique_ptr<Coverage> coverage = spares.Take();
+  coverage->Reset(area);
   for (const QPolygonF& piece : pieces) {
     for (qsizetype i = 1; i < piece.size(); ++i) {
-      AddSegment(coverage, piece[i - 1], piece[i], reach, area);
+      AddSegment(*coverage, piece[i - 1], piece[i], reach, area);
     }
   }
-  const QImage& stamp = coverage.Stamp(painter.pen().color().rgba());
+  const QImage& stamp = coverage->Stamp(painter.pen().color().rgba());
 
   // The stamp goes onto the device's own pixels, through whatever clip the
   // painter has.
@@ -348,7 +380,8 @@ bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
   const double ratio = painter.device()->devicePixelRatioF();
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   painter.drawImage(area.topLeft(), stamp, QRect(QPoint(0, 0), area.size()));
-  coverage.Clear();
+  coverage->Clear();
+  spares.Keep(std::move(coverage));
   painter.setWorldTransform(world);
   return true;
 }
