@@ -4,6 +4,7 @@
 #include "platform/ini/IniManager.h"
 
 #include <cstdint>
+#include <functional>
 
 // The program's globals, alive for the whole run.
 extern errors::ErrorManager GlobalErrors;
@@ -18,9 +19,14 @@ extern std::int32_t SavedDragSetting;
 // ended abnormally switches it on again first.
 void ProgramBody();
 
-// What the platform does around the program body in a process: reads the
-// desktop's fonts ahead on a helper thread, installs the platform's message
-// boxes, turns SIGINT and SIGTERM into a close request and registers the
-// installed components, then runs the program body. Needs the Qt
-// application object. Returns the process's exit code.
+// What the platform does around the program body in a process: installs
+// the platform's message boxes, turns SIGINT and SIGTERM into a close
+// request and registers the installed components, then runs the program
+// body. Needs the Qt application object. Returns the process's exit code.
 int RunProgram();
+
+// The process's main: reads the desktop's fonts ahead on a helper thread,
+// from before the Qt application object is made, makes it, then runs
+// RunProgram(). A benchmark of the start hands in what it sets up once the
+// application object exists.
+int ProgramMain(int argc, char** argv, const std::function<void()>& applicationMade = {});

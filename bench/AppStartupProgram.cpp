@@ -4,10 +4,9 @@
 
 #include "app/ProgramBody.h"
 
-#include <QApplication>
+#include <optional>
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
-  FirstPaintProbe probe;
-  return RunProgram();
+  std::optional<FirstPaintProbe> probe;
+  return ProgramMain(argc, argv, [&probe] { probe.emplace(); });
 }

@@ -71,6 +71,18 @@ HRESULT ClassRegistry::LoadRegistryEntries(const std::string& path) {
   return S_OK;
 }
 
+void ClassRegistry::LoadLibraries() {
+  std::lock_guard lock(mutex_);
+  try {
+    for (const auto& [progId, library] : libraries_) {
+      ComponentCreateFunction entry = nullptr;
+      EntryPointFor(library, entry);
+    }
+  } catch (const std::bad_alloc&) {
+    // Creating an object reports the memory that ran out.
+  }
+}
+
 HRESULT ClassRegistry::EntryPointFor(const std::string& libraryPath, ComponentCreateFunction& entry) {
   if (const auto found = loaded_.find(libraryPath); found != loaded_.end()) {
     entry = found->second;

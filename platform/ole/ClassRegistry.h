@@ -41,6 +41,11 @@ public:
   // stay registered).
   HRESULT LoadRegistryFile(const std::string& path);
 
+  // Loads every registered library now, so that creating the first object
+  // does not wait for its library. A library that cannot be loaded, or
+  // memory that runs out, is left for CreateInstance to report.
+  void LoadLibraries();
+
   // REGDB_E_CLASSNOTREG when nothing is registered under progId,
   // CO_E_DLLNOTFOUND when its library cannot be loaded, CO_E_ERRORINDLL
   // when the library lacks the entry point, E_OUTOFMEMORY when memory runs

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 namespace window {
 
-// Reads the desktop's fonts into Qt's font database on a helper thread, from
-// construction on, while the program does work of its own before its window
-// needs a font: reading them is a good part of a start, and the window's
-// first font then waits only for what is left of it. Qt's font database
-// serves every thread, one at a time. Construct it once the application
-// object exists; it waits for the helper as it goes.
+// Reads the desktop's fonts on a helper thread, from construction on, while
+// the program does work of its own before its window needs a font: reading
+// them is a good part of a start, and the window's first font then waits
+// only for what is left of it.
+//
+// The helper first reads fontconfig's configuration, its files and caches,
+// which is most of the reading and needs no application object: a program
+// starts it before it makes one, while the application object is made. Once
+// told that the application object exists, the helper reads the fonts into
+// Qt's font database, which serves every thread, one at a time. The object
+// waits for the helper as it goes, so it must go before the application
+// object does.
 class FontsReadAhead {
 public:
   FontsReadAhead();
@@ -17,8 +24,22 @@ public:
   FontsReadAhead(const FontsReadAhead&) = delete;
   FontsReadAhead& operator=(const FontsReadAhead&) = delete;
 
+  // The application object exists: the helper goes on into Qt's database.
+  void ApplicationMade();
+
 private:
-  std::thread reader_;
+  enum class Next { Wait, ReadIntoQt, Stop };
+
+  void Read();
+
+  std::atomic<Next> next_{Next::Wait};
+  std::jthread reader_;
 };
+
+// Reads fontconfig's configuration, once a process: a thread that asks
+// while another reads waits for it. Qt's font database reads it itself,
+// beside any other thread, when it is first asked for a font before the
+// configuration has been read: a window's thread calls this first.
+void ReadFontConfiguration();
 
 } // namespace window

@@ -1,18 +1,22 @@
 #include "platform/window/Window.h"
 
 #include "platform/container/ControlSlot.h"
+#include "platform/ole/ClassRegistry.h"
 #include "platform/ole/ComPtr.h"
+#include "platform/window/FontsReadAhead.h"
 #include "platform/window/MenuSeparatorAction.h"
 #include "platform/window/ProgramFolders.h"
 #include "platform/window/ThreadMailbox.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +34,29 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QFont FontOf(const FontDescription& font) {
   return QFont(Text(font.family), font.pointSize, static_cast<QFont::Weight>(font.weight));
+}
+
+// What a window's icons and OLE controls load as they are made, loaded
+// ahead: Qt's image format plugins, every one of which, with its libraries,
+// the first image read by its format loads to ask whether it reads it, and
+// the registered component libraries. Making the window spends its time on
+// fonts meanwhile. Qt's image readers and the class registry let a thread
+// that asks for their part wait until it is there.
+void LoadWhatPicturesAndControlsLoad() {
+  // Asking whether an empty device holds a PNG image: PNG is read by Qt
+  // itself, so every plugin is asked first, and none can say yes.
+  QBuffer nothing;
+  nothing.open(QIODevice::ReadOnly);
+  QImageReader(&nothing, "png").canRead();
+  ole::ClassRegistry::Instance().LoadLibraries();
+}
+
+// A window's units are the first font that it asks Qt for. The font
+// configuration, which the program's start may still be reading ahead, is
+// waited for first: Qt would otherwise read it again beside the reader.
+DialogUnits UnitsOf(const FontDescription& font) {
+  ReadFontConfiguration();
+  return DialogUnits(FontOf(font));
 }
 
 QString IconPath(const std::string& file) {
@@ -113,7 +140,8 @@ private:
 };
 
 Window::Window(WindowDescription description)
-    : description_(std::move(description)), frame_(std::make_unique<Frame>(*this)), units_(FontOf(description_.font)) {
+    : description_(std::move(description)), loader_(LoadWhatPicturesAndControlsLoad),
+      frame_(std::make_unique<Frame>(*this)), units_(UnitsOf(description_.font)) {
   frame_->setWindowTitle(Text(description_.caption));
   if (!description_.icon.empty()) {
     frame_->setWindowIcon(QIcon(new IconReadWhenAsked(IconPath(description_.icon))));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 class QAction;
 class QWidget;
@@ -64,6 +65,9 @@ private:
   std::function<void()> Chooser(const ControlDescription& control);
 
   WindowDescription description_;
+  // Loads, beside the window's making, what its pictures and controls load
+  // as they are made.
+  std::jthread loader_;
   std::unique_ptr<Frame> frame_;
   QWidget* clientArea_ = nullptr;
   DialogUnits units_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -74,6 +76,28 @@ TEST_F(ClassRegistryTest, ReportsWhyAnObjectCannotBeCreated) {
 
   EXPECT_EQ(registry.LoadRegistryFile("/nonexistent/components.list"), E_FAIL);
   EXPECT_EQ(registry.CreateInstance("Test.Answer.1", IID_IDispatch, nullptr), E_POINTER);
+}
+
+// A start loads the libraries ahead; one that cannot be loaded is reported
+// only when an object of it is asked for.
+TEST_F(ClassRegistryTest, LoadsTheRegisteredLibrariesAhead) {
+  auto& registry = ClassRegistry::Instance();
+  registry.RegisterLibrary("Test.Answer.1", TEST_COMPONENT_PATH);
+  registry.RegisterLibrary("Test.Missing.1", "/nonexistent/libmissing.so");
+  ASSERT_EQ(dlopen(TEST_COMPONENT_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr);
+
+  registry.LoadLibraries();
+
+  void* loaded = dlopen(TEST_COMPONENT_PATH, RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(loaded, nullptr);
+  if (loaded != nullptr) {
+    dlclose(loaded);
+  }
+  ComPtr<IDispatch> object;
+  ASSERT_EQ(registry.CreateInstance("Test.Answer.1", IID_IDispatch, object.ReceiveVoid()), S_OK);
+  EXPECT_EQ(AnswerOf(object.get()), 42);
+  void* missing = nullptr;
+  EXPECT_EQ(registry.CreateInstance("Test.Missing.1", IID_IDispatch, &missing), CO_E_DLLNOTFOUND);
 }
 
 TEST_F(ClassRegistryTest, AnInProcessFactoryTakesPrecedence) {

@@ -51,8 +51,8 @@ public:
   // Fails the test when the main window does not open.
   void StartAndWaitForTheWindow(const QString& executable);
   // The main window is open once the drawing control has been loaded into
-  // the process, which the window's start does after the signals are
-  // taken over.
+  // the process, which the main window starts as it is made, after the
+  // signals are taken over and full-window dragging is switched.
   bool MainWindowOpen() const;
   // Every file mapped into the running process: its executable and each
   // library it loaded.
