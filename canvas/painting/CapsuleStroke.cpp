@@ -19,10 +19,6 @@ namespace canvas {
 
 namespace {
 
-// Curves are cut into straight pieces on a grid this many times finer than
-// the device's pixels, so that they stray from the curve by well under a
-// pixel however far the view is zoomed in.
-constexpr double kFlatteningGrid = 2;
 // The most pixels the coverage of one line may span; a line over more is
 // left to the engine's stroke, which needs no room for them.
 constexpr std::int64_t kMostPixels = std::int64_t(1) << 22;
@@ -45,12 +41,6 @@ double UniformScaleOf(const QTransform& transform) {
   return turned || mirrored ? scale : 0;
 }
 
-// v within 0 to 1, in a form the compiler takes several at a time.
-float Clamped(float v) {
-  v = v < 0.0f ? 0.0f : v;
-  return v > 1.0f ? 1.0f : v;
-}
-
 // An opaque premultiplied colour as covering share / 255 of a pixel.
 QRgb Covering(QRgb opaque, std::uint32_t share) {
   std::uint32_t redBlue = (opaque & 0xff00ff) * share;
@@ -71,8 +61,28 @@ int Ceil(double v) {
   return whole + (v > whole ? 1 : 0);
 }
 
-// How many pixels of a row the stroke works out at once.
+// How many pixels of a row the stroke works out at once, as one vector of
+// the compiler's, each pixel in its lane.
 constexpr int kLanes = 4;
+using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using WholeLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+static_assert(kLanes == 4, "one offset for each lane");
+constexpr WholeLanes kLaneOffsets = {0, 1, 2, 3};
+
+// Every lane within 0 to 1.
+Lanes Clamped(Lanes v) {
+  const Lanes zero{};
+  const Lanes one = zero + 1.0f;
+  v = v < zero ? zero : v;
+  return v > one ? one : v;
+}
+
+Lanes SquareRoots(Lanes v) {
+  for (int lane = 0; lane < kLanes; ++lane) {
+    v[lane] = std::sqrt(v[lane]);
+  }
+  return v;
+}
 
 // How much of each pixel of an area of the device a line covers, from 0 to
 // 255: the most that any one of its capsules covers. Kept from one line to
@@ -137,30 +147,26 @@ public:
       span.first = std::min(span.first, area_.left() + begin);
       span.last = std::max(span.last, area_.left() + end - 1);
       std::uint8_t* row = Row(y);
-      // In single precision and without branches; the pixels are near a.
+      // In single precision and without branches, kLanes pixels at a time;
+      // the pixels are near a.
       const float fdx = static_cast<float>(dx);
       const float fdy = static_cast<float>(dy);
       const float fInverse = static_cast<float>(inverse);
       const float fReach = static_cast<float>(reach);
       const float py = static_cast<float>(centreY - a.y());
       const float startX = static_cast<float>(area_.left() + 0.5 - a.x());
-      const auto cover = [&](int i) {
-        const float px = static_cast<float>(i) + startX;
-        const float t = Clamped((px * fdx + py * fdy) * fInverse);
-        const float ex = px - t * fdx;
-        const float ey = py - t * fdy;
-        const float covered = Clamped(fReach - std::sqrt(ex * ex + ey * ey));
-        const auto share = static_cast<std::uint8_t>(covered * 255 + 0.5f);
-        row[i] = row[i] < share ? share : row[i];
-      };
-      int i = begin;
-      for (; i + kLanes <= end; i += kLanes) {
-        for (int lane = 0; lane < kLanes; ++lane) {
-          cover(i + lane);
+      for (int i = begin; i < end; i += kLanes) {
+        const Lanes px = __builtin_convertvector(kLaneOffsets + i, Lanes) + startX;
+        const Lanes t = Clamped((px * fdx + py * fdy) * fInverse);
+        const Lanes ex = px - t * fdx;
+        const Lanes ey = py - t * fdy;
+        const Lanes covered = Clamped(fReach - SquareRoots(ex * ex + ey * ey));
+        const WholeLanes shares = __builtin_convertvector(covered * 255.0f + 0.5f, WholeLanes);
+        const int lanes = std::min(kLanes, end - i);
+        for (int lane = 0; lane < lanes; ++lane) {
+          const auto share = static_cast<std::uint8_t>(shares[lane]);
+          row[i + lane] = std::max(row[i + lane], share);
         }
-      }
-      for (; i < end; ++i) {
-        cover(i);
       }
     }
   }
@@ -341,14 +347,16 @@ bool CapsuleStroke::Paint(QPainter& painter, const QPainterPath& path) {
     return false;
   }
   const double reach = width / 2 + 0.5;
-  QList<QPolygonF> pieces =
-      path.toSubpathPolygons(painter.deviceTransform() * QTransform::fromScale(kFlatteningGrid, kFlatteningGrid));
+  // Curves are cut into straight pieces on the device's pixels, as flat as
+  // Qt cuts them for its own lines, which strays from the curve by half a
+  // pixel at most however far the view is zoomed in: every piece is a
+  // capsule of its own to work out, so the fewer the better.
+  const QList<QPolygonF> pieces = path.toSubpathPolygons(painter.deviceTransform());
   // Every point counts, a straight piece of no length among them.
   QPointF low(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
   QPointF high = -low;
-  for (QPolygonF& piece : pieces) {
-    for (QPointF& point : piece) {
-      point /= kFlatteningGrid;
+  for (const QPolygonF& piece : pieces) {
+    for (const QPointF& point : piece) {
       low = QPointF(std::min(low.x(), point.x()), std::min(low.y(), point.y()));
       high = QPointF(std::max(high.x(), point.x()), std::max(high.y(), point.y()));
     }

@@ -67,10 +67,11 @@ bool IsWhole(double value) { return value == std::floor(value); }
 // The pieces of a region that bands of the given height cut it into: the
 // rectangles of each band's part, or the rectangle around them where they
 // are many, so that a strip along an edge is not painted as the band's
-// whole width. While they are fewer than the cores, the largest is halved
-// across its longer side, so that a strip that a scroll uncovers within one
-// band still keeps every core busy.
-std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int cores) {
+// whole width. While they are fewer than the pieces wanted, the largest is
+// halved across its longer side, so that a strip that a scroll uncovers
+// within one band is shared out as the whole raster is, in more pieces than
+// cores: a core that starts late then leaves its share to the others.
+std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int wanted) {
   constexpr int kMaxRectsInBand = 8;
   std::vector<QRect> pieces;
   const QRect bounds = region.boundingRect();
@@ -83,7 +84,7 @@ std::vector<QRect> BandPieces(const QRegion& region, int bandHeight, int cores) 
     }
   }
   const auto area = [](const QRect& rect) { return qint64{rect.width()} * rect.height(); };
-  while (static_cast<int>(pieces.size()) < cores) {
+  while (static_cast<int>(pieces.size()) < wanted) {
     const auto largest = std::max_element(pieces.begin(), pieces.end(),
                                           [&](const QRect& a, const QRect& b) { return area(a) < area(b); });
     if (largest == pieces.end() || std::max(largest->width(), largest->height()) < 2 * TiledPicture::kMinTileHeight) {
@@ -360,7 +361,7 @@ TiledPicture::Pieces TiledPicture::PiecesToPaint(QImage& raster, const QRegion& 
   const int cores = std::max(1, QThread::idealThreadCount());
   const int bands = kTilesPerCore * cores;
   const int bandHeight = std::max(kMinTileHeight, (raster.height() + bands - 1) / bands);
-  for (const QRect& piece : BandPieces(devicePixels, bandHeight, cores)) {
+  for (const QRect& piece : BandPieces(devicePixels, bandHeight, bands)) {
     // The objects are looked up here, on one thread, since the drawing's
     // lookup keeps its workings in the drawing.
     PaintRequest pieceRequest = request;
