@@ -14,9 +14,10 @@ namespace window {
 // which is most of the reading and needs no application object: a program
 // starts it before it makes one, while the application object is made. Once
 // told that the application object exists, the helper reads the fonts into
-// Qt's font database, which serves every thread, one at a time. The object
-// waits for the helper as it goes, so it must go before the application
-// object does.
+// Qt's font database, which serves every thread, one at a time. The helper
+// starts on another core than the thread that makes it, which has its own
+// work to go on with. The object waits for the helper as it goes, so it must
+// go before the application object does.
 class FontsReadAhead {
 public:
   FontsReadAhead();
@@ -32,6 +33,9 @@ private:
 
   void Read();
 
+  // Set once the helper has been started on a core of its own, after
+  // which it may go to any core.
+  std::atomic<bool> placed_{false};
   std::atomic<Next> next_{Next::Wait};
   std::jthread reader_;
 };
