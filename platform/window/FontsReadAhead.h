@@ -33,8 +33,8 @@ private:
 
   void Read();
 
-  // Set once the helper has been started on a core of its own, after
-  // which it may go to any core.
+  // Set once the maker has kept the helper off the maker's own core, after
+  // which the helper may go to any core.
   std::atomic<bool> placed_{false};
   std::atomic<Next> next_{Next::Wait};
   std::jthread reader_;
